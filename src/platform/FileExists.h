@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace vorsilan {
+
+// True when an entry of this host-form name exists and is not a folder. Hidden and read-only
+// files count as present, and so does a symlink that ends at a file. Never throws: a missing
+// folder, missing permission or an invalid name all give false.
+bool FileExists(const std::string& hostPath) noexcept;
+
+}  // namespace vorsilan

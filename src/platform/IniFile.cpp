@@ -1,0 +1,112 @@
+#include "IniFile.h"
+
+#include "Exception.h"
+#include "FileContent.h"
+#include "HostPath.h"
+#include "TextUtil.h"
+
+namespace vorsilan {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+bool CanEditAsText(std::string_view content) {
+    if (content.starts_with("\xFF\xFE") || content.starts_with("\xFE\xFF")) return false;
+    return content.find('\0') == std::string_view::npos;
+}
+
+bool BreaksLines(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+// The name inside a section header line, or nullopt when the line is no header.
+std::optional<std::string_view> SectionNameOf(std::string_view line) {
+    std::string_view trimmed = TrimBlanks(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
+    return TrimBlanks(trimmed.substr(1, trimmed.size() - 2));
+}
+
+// Offset of the "=" of a key line whose key is key, or npos.
+std::size_t KeyEqualsSign(std::string_view line, std::string_view key) {
+    if (TrimBlanks(line).starts_with(';')) return std::string_view::npos;  // a comment
+    std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return equals;
+    return EqualsIgnoringAsciiCase(TrimBlanks(line.substr(0, equals)), key) ? equals
+                                                                            : std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> WithIniValue(std::string_view content, std::string_view section,
+                                        std::string_view key, std::string_view value) {
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
+    if (!CanEditAsText(content)) return std::nullopt;
+    if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value)) return std::nullopt;
+    if (key.empty() || key.find('=') != std::string_view::npos || key.starts_with(';') ||
+        key.starts_with('['))
+        return std::nullopt;
+
+    const std::string_view lineBreak = LineBreakOf(content);
+    const std::size_t textStart = content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    std::string keyLine = std::string(key) + "=" + std::string(value);
+
+    // Find the first matching section header.
+    std::optional<LineSpan> header;
+    for (std::size_t offset = textStart; offset < content.size() && !header;) {
+        LineSpan line = LineAt(content, offset);
+        auto name = SectionNameOf(content.substr(line.begin, line.end - line.begin));
+        if (name && EqualsIgnoringAsciiCase(*name, section)) header = line;
+        offset = line.next;
+    }
+
+    std::string result;
+    if (!header) {
+        result.reserve(content.size() + section.size() + keyLine.size() + 8);
+        result.append(content);
+        if (!result.empty() && result.back() != '\n') result.append(lineBreak);
+        result.append("[").append(section).append("]").append(lineBreak);
+        result.append(keyLine).append(lineBreak);
+        return result;
+    }
+
+    // Walk the section's lines: replace the key in place, or remember where to add it.
+    LineSpan lastNonBlank = *header;
+    for (std::size_t offset = header->next; offset < content.size();) {
+        LineSpan current = LineAt(content, offset);
+        std::string_view text = content.substr(current.begin, current.end - current.begin);
+        if (SectionNameOf(text)) break;
+        if (std::size_t equals = KeyEqualsSign(text, key); equals != std::string_view::npos) {
+            std::size_t valueStart = current.begin + equals + 1;
+            while (valueStart < current.end && IsBlank(content[valueStart])) ++valueStart;
+            result.reserve(content.size() + value.size());
+            result.append(content.substr(0, valueStart));
+            result.append(value);
+            result.append(content.substr(current.end));
+            return result;
+        }
+        if (!TrimBlanks(text).empty()) lastNonBlank = current;
+        offset = current.next;
+    }
+
+    result.reserve(content.size() + keyLine.size() + 4);
+    result.append(content.substr(0, lastNonBlank.next));
+    if (!lastNonBlank.HasBreak()) result.append(lineBreak);
+    result.append(keyLine).append(lineBreak);
+    result.append(content.substr(lastNonBlank.next));
+    return result;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key,
+                           std::string_view value) const {
+    const std::string path = NativePath(fileName_);
+    FileContent current;
+    if (!ReadFileContent(path, current)) {
+        if (auto edited = WithIniValue(current.bytes, section, key, value)) {
+            if (!ReplaceFileContent(path, *edited, current.bytes)) return;
+        }
+    }
+    throw Exception(Format("Unable to write to %s", fileName_));
+}
+
+}  // namespace vorsilan

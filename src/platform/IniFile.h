@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorsilan {
+
+// Returns content with key = value in section, or nullopt when content cannot be edited safely
+// as 8-bit text (a UTF-16 byte-order mark, a NUL byte) or a name or value would break the file's
+// lines. Section and key names match after trimming, without regard to ASCII case; the first
+// matching section and the first matching key in it win. Every other line stays byte-for-byte:
+// - a present key keeps its line up to and including the blanks after "="; the rest up to the
+//   line break becomes value;
+// - a missing key is added after the last non-blank line of its section;
+// - a missing section is added at the end, after a line break if the last line has none.
+// Added lines use the text's own line break (CRLF when it has none).
+std::optional<std::string> WithIniValue(std::string_view content, std::string_view section,
+                                        std::string_view key, std::string_view value);
+
+// Writes values into one INI file, named in host form. Creating or destroying it touches no
+// file; each WriteString reads the file afresh, edits it and replaces it crash-safely.
+class TIniFile {
+public:
+    explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+    const std::string& FileName() const { return fileName_; }
+
+    // Sets key = value in section, creating the key, the section or the file as needed (the
+    // file's folder must exist). Throws Exception "Unable to write to <file name>" when the file
+    // cannot be edited safely or written; the file is then unchanged.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
+
+private:
+    std::string fileName_;
+};
+
+}  // namespace vorsilan

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorsilan {
+
+// Registry value types, numbered as on Windows.
+enum RegType : std::uint32_t {
+    REG_NONE = 0,
+    REG_SZ = 1,
+    REG_EXPAND_SZ = 2,
+    REG_BINARY = 3,
+    REG_DWORD = 4,
+    REG_MULTI_SZ = 7,
+};
+
+struct RegValue {
+    std::uint32_t type = REG_NONE;
+    std::string data;  // the raw bytes; REG_SZ text carries its terminating NUL
+    bool operator==(const RegValue&) const = default;
+};
+
+// A registry export in the regedit 4 text format, held line by line so that it can be edited
+// and written back with every line it did not change, or did not understand, kept as it stood.
+// Key paths are full ("HKEY_LOCAL_MACHINE\Software\Harvask"); key and value names match without
+// regard to ASCII case and keep their first spelling.
+class RegFile {
+public:
+    static RegFile Parse(std::string_view text);
+    std::string Serialize() const;
+
+    // True when the key has a block of its own, or one below it (which implies it exists).
+    bool HasKey(std::string_view keyPath) const;
+    // Adds an empty block for the key at the end unless it has a block already.
+    void AddKey(std::string_view keyPath);
+
+    // The value in the key's first block, nullopt when it is not there.
+    std::optional<RegValue> Value(std::string_view keyPath, std::string_view name) const;
+    // Replaces the value's line in place, or adds it after the block's last non-blank line.
+    // Returns false (and changes nothing) when the key does not exist or the name cannot be
+    // written (a control character in it).
+    bool SetValue(std::string_view keyPath, std::string_view name, const RegValue& value);
+
+    // The text of one value line as this store writes it, without the line break.
+    static std::string ValueLine(std::string_view name, const RegValue& value);
+
+private:
+    enum class Kind { Other, Signature, KeyHeader, Value };
+    struct Item {
+        Kind kind = Kind::Other;
+        std::string raw;   // the physical lines as read, breaks included
+        std::string name;  // key path of a header, value name of a value
+        RegValue value;
+        bool blank = false;
+    };
+
+    std::optional<std::size_t> KeyHeaderIndex(std::string_view keyPath) const;
+    std::string_view LineBreak() const;
+
+    std::vector<Item> items_;
+    std::string lineBreak_ = "\n";
+};
+
+}  // namespace vorsilan

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string_view>
+
+namespace vorsilan {
+
+// Small text helpers shared by the INI writer and the registry store, both of which work on
+// 8-bit text and compare names the way Windows does for plain ASCII.
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+inline std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    return true;
+}
+
+// One physical line of a text: [begin, end) is its text without the line break, next is where
+// the following line starts (equal to end for a last line without a break).
+struct LineSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;
+    bool HasBreak() const { return next > end; }
+};
+
+// The line starting at offset; "\n" ends a line, and a "\r" right before it belongs to the break.
+inline LineSpan LineAt(std::string_view text, std::size_t offset) {
+    LineSpan line{offset, text.size(), text.size()};
+    if (auto lf = text.find('\n', offset); lf != std::string_view::npos) {
+        line.next = lf + 1;
+        line.end = (lf > offset && text[lf - 1] == '\r') ? lf - 1 : lf;
+    }
+    return line;
+}
+
+// The text's own line break: that of its first line, CRLF when it has none.
+inline std::string_view LineBreakOf(std::string_view text) {
+    auto lf = text.find('\n');
+    if (lf == std::string_view::npos) return "\r\n";
+    return lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
+}
+
+}  // namespace vorsilan
