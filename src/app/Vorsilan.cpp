@@ -1,0 +1,19 @@
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+#include "Main.h"
+#include "ui/Application.h"
+
+int main(int argc, char* argv[]) {
+    QApplication qt(argc, argv);
+    // The form asks for the original's "MS Sans Serif"; name the closest faces a Linux desktop has.
+    QFont::insertSubstitutions("MS Sans Serif",
+                               {"Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
+    QApplication::setWindowIcon(QIcon(":/icons/MAINICON.xpm"));
+
+    vorsilan::TApplication application;
+    dlgMain = new TdlgMain;
+    application.CreateForm(dlgMain);
+    return application.Run();
+}
