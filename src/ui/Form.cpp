@@ -15,12 +15,18 @@ void TForm::ShowForm() {
     if (shown_) return;
     shown_ = true;
     RunHandler([this] { FormShow(this); });
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnPrimaryScreen();
     show();
+    // The frame is known only once the window is up; centre again with it where it is known.
+    CentreOnPrimaryScreen();
+}
+
+void TForm::CentreOnPrimaryScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void TForm::RunHandler(const std::function<void()>& handler) {

@@ -45,6 +45,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void CentreOnPrimaryScreen();
+
     bool shown_ = false;
     bool activated_ = false;
 };

@@ -149,10 +149,12 @@ void TSelectDirDlg::FillDrives() {
 QString TSelectDirDlg::StartFolder(const QString& text) {
     QString native = QString::fromStdString(NativePath(text.toStdString()));
     if (!native.isEmpty()) {
-        QFileInfo info(QDir::current().absoluteFilePath(native));
-        for (QDir dir(info.absoluteFilePath());;) {
-            if (dir.exists()) return dir.canonicalPath();
-            if (dir.isRoot() || !dir.cdUp()) break;
+        QString path = QDir::cleanPath(QDir::current().absoluteFilePath(native));
+        for (;;) {
+            if (QFileInfo(path).isDir()) return QDir(path).canonicalPath();
+            QString parent = QFileInfo(path).absolutePath();
+            if (parent == path) break;
+            path = parent;
         }
     }
     return QDir::homePath();

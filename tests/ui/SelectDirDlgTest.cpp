@@ -1,0 +1,144 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ui/Application.h"
+#include "ui/SelectDirDlg.h"
+
+using namespace vorsilan;
+
+// Answers the chooser, once it is up, the way the given action says.
+static void WhenChooserOpens(std::function<void(TSelectDirDlg*)> action) {
+    QTimer::singleShot(0, [action] {
+        auto* dialog = qobject_cast<TSelectDirDlg*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        action(dialog);
+    });
+}
+
+class SelectDirDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void startsInTheFolderOrItsNearestParentOrHome();
+    void showsTheOpenFolderItsSubfoldersAndGreyedFiles();
+    void returnsTheOpenFolderOnlyWhenConfirmed_data();
+    void returnsTheOpenFolderOnlyWhenConfirmed();
+    void theRootKeepsItsSeparator();
+    void aFolderThatCannotBeEnteredShowsAnErrorAndStays();
+    void cleanup();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TApplication> application_;
+    QStringList errors_;
+};
+
+void SelectDirDlgTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QDir(dir_->path()).mkpath("host/sub");
+    QDir(dir_->path()).mkpath("host/.wine");
+    QFile(dir_->path() + "/host/Core.ini").open(QIODevice::WriteOnly);
+    application_ = std::make_unique<TApplication>();
+    errors_.clear();
+    application_->SetErrorPresenter([this](const QString&, const QString& text) { errors_ << text; });
+}
+
+void SelectDirDlgTest::cleanup() {
+    application_.reset();
+    dir_.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void SelectDirDlgTest::startsInTheFolderOrItsNearestParentOrHome() {
+    QString host = QDir(dir_->path() + "/host").canonicalPath();
+    QCOMPARE(TSelectDirDlg::StartFolder(host), host);
+    QCOMPARE(TSelectDirDlg::StartFolder(host + "\\"), host);
+    QCOMPARE(TSelectDirDlg::StartFolder(host + "\\missing\\deeper"), host);
+    QCOMPARE(TSelectDirDlg::StartFolder(host + "/Core.ini"), host);  // a file: its folder
+    QCOMPARE(TSelectDirDlg::StartFolder(""), QDir::homePath());
+    QCOMPARE(TSelectDirDlg::StartFolder("/"), QString("/"));
+}
+
+void SelectDirDlgTest::showsTheOpenFolderItsSubfoldersAndGreyedFiles() {
+    TSelectDirDlg dialog;
+    QCOMPARE(dialog.windowTitle(), QString("Select Directory"));
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+    QVERIFY(dialog.OkButton()->isDefault());
+    QString host = QDir(dir_->path() + "/host").canonicalPath();
+    QVERIFY(dialog.OpenFolder(host));
+    QCOMPARE(dialog.Directory(), host);
+    QCOMPARE(dialog.findChild<QLabel*>("directoryName")->text(), host);
+    QTreeWidgetItem* current = dialog.DirectoryList()->currentItem();
+    QCOMPARE(current->text(0), QString("host"));
+    QStringList children;
+    for (int i = 0; i < current->childCount(); ++i) children << current->child(i)->text(0);
+    QCOMPARE(children, (QStringList{".wine", "sub"}));
+    QVERIFY(!dialog.FileList()->isEnabled());
+    QCOMPARE(dialog.FileList()->count(), 1);
+    QCOMPARE(dialog.FileList()->item(0)->text(), QString("Core.ini"));
+    QCOMPARE(dialog.DriveList()->itemText(0), QString("/"));
+    QStringList labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    for (const char* caption : {"Directory &Name:", "&Directories:", "&Files: (*.*)", "D&rives:"})
+        QVERIFY2(labels.contains(caption), caption);
+
+    // A double click opens a subfolder; the parent is one of its ancestors.
+    QTreeWidgetItem* sub = current->child(1);
+    emit dialog.DirectoryList()->itemDoubleClicked(sub, 0);
+    QCOMPARE(dialog.Directory(), host + "/sub");
+    QCOMPARE(dialog.FileList()->count(), 0);
+}
+
+void SelectDirDlgTest::returnsTheOpenFolderOnlyWhenConfirmed_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("OK") << "ok" << true;
+    QTest::newRow("Enter in the folder list") << "enter" << true;
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("close box") << "close" << false;
+}
+
+void SelectDirDlgTest::returnsTheOpenFolderOnlyWhenConfirmed() {
+    QFETCH(QString, answer);
+    QFETCH(bool, confirmed);
+    QString host = QDir(dir_->path() + "/host").canonicalPath();
+    QString text = host + "\\missing";  // starts in host, its nearest existing parent
+    WhenChooserOpens([answer, host](TSelectDirDlg* dialog) {
+        QCOMPARE(dialog->Directory(), host);
+        dialog->OpenFolder(host + "/sub");
+        if (answer == "ok") dialog->OkButton()->click();
+        if (answer == "cancel") dialog->CancelButton()->click();
+        if (answer == "enter") {
+            dialog->DirectoryList()->setFocus();
+            QTest::keyClick(dialog->DirectoryList(), Qt::Key_Return);
+        }
+        if (answer == "escape") QTest::keyClick(dialog, Qt::Key_Escape);
+        if (answer == "close") dialog->close();
+    });
+    QCOMPARE(SelectDirectory(text), confirmed);
+    QCOMPARE(text, confirmed ? host + "/sub" : host + "\\missing");
+}
+
+void SelectDirDlgTest::theRootKeepsItsSeparator() {
+    QString text = dir_->path();
+    WhenChooserOpens([](TSelectDirDlg* dialog) {
+        dialog->OpenFolder("/");
+        dialog->OkButton()->click();
+    });
+    QVERIFY(SelectDirectory(text));
+    QCOMPARE(text, QString("/"));
+}
+
+void SelectDirDlgTest::aFolderThatCannotBeEnteredShowsAnErrorAndStays() {
+    TSelectDirDlg dialog;
+    QString host = QDir(dir_->path() + "/host").canonicalPath();
+    QVERIFY(dialog.OpenFolder(host));
+    QVERIFY(!dialog.OpenFolder(host + "/gone"));
+    QCOMPARE(dialog.Directory(), host);
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY2(errors_[0].startsWith("Cannot open folder " + host + "/gone"), qPrintable(errors_[0]));
+}
+
+QTEST_MAIN(SelectDirDlgTest)
+#include "SelectDirDlgTest.moc"
