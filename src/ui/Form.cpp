@@ -17,16 +17,16 @@ void TForm::ShowForm() {
     RunHandler([this] { FormShow(this); });
     CentreOnPrimaryScreen();
     show();
-    // The frame is known only once the window is up; centre again with it where it is known.
-    CentreOnPrimaryScreen();
 }
 
 void TForm::CentreOnPrimaryScreen() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    // The frame is not known before the window is first shown; the window manager places the
+    // frame around this position, so the client area is centred.
+    QRect client(QPoint(0, 0), size());
+    client.moveCenter(screen->availableGeometry().center());
+    move(client.topLeft());
 }
 
 void TForm::RunHandler(const std::function<void()>& handler) {
@@ -77,6 +77,12 @@ bool TForm::event(QEvent* event) {
     bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
+        // Now that the window manager has framed the window, centre the frame itself.
+        if (QScreen* screen = QGuiApplication::primaryScreen(); screen && frameGeometry() != geometry()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
         if (QWidget* first = FirstFocus()) {
             first->setFocus(Qt::TabFocusReason);
             if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();

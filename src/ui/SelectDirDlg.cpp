@@ -61,7 +61,7 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Select Directory");
     setModal(true);
     // No help button, no resizing: a fixed little dialog like its original.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     auto* nameLabel = new QLabel("Directory &Name:", this);
@@ -77,6 +77,8 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
     directories_->setItemsExpandable(false);
     directories_->setIndentation(12);
     directories_->setExpandsOnDoubleClick(false);
+    // Every level is always open; the indentation alone shows the path, without branch arrows.
+    directories_->setStyleSheet("QTreeView::branch { image: none; border-image: none; }");
     auto* directoriesLabel = new QLabel("&Directories:", this);
     directoriesLabel->setBuddy(directories_);
 
@@ -116,7 +118,7 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
     grid->addLayout(buttons, 5, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    setFixedSize(440, 320);
+    setFixedSize(400, 300);
 
     connect(directories_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { OpenItem(item); });
@@ -225,6 +227,12 @@ void TSelectDirDlg::OpenDrive(int index) {
 bool SelectDirectory(QString& directory, int /*options*/, int /*helpContext*/) {
     QWidget* owner = Application ? Application->MainForm() : nullptr;
     TSelectDirDlg dialog(owner);
+    if (owner) {
+        // A window does not take its owner's font by itself, and a styled list not even from
+        // its own window.
+        dialog.setFont(owner->font());
+        dialog.DirectoryList()->setFont(owner->font());
+    }
     dialog.OpenFolder(TSelectDirDlg::StartFolder(directory));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = dialog.frameGeometry();
