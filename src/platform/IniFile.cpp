@@ -64,7 +64,7 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
     if (!header) {
         result.reserve(content.size() + section.size() + keyLine.size() + 8);
         result.append(content);
-        if (!result.empty() && result.back() != '\n') result.append(lineBreak);
+        EndLine(result, lineBreak);
         result.append("[").append(section).append("]").append(lineBreak);
         result.append(keyLine).append(lineBreak);
         return result;
@@ -91,7 +91,7 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
 
     result.reserve(content.size() + keyLine.size() + 4);
     result.append(content.substr(0, lastNonBlank.next));
-    if (!lastNonBlank.HasBreak()) result.append(lineBreak);
+    EndLine(result, lineBreak);
     result.append(keyLine).append(lineBreak);
     result.append(content.substr(lastNonBlank.next));
     return result;

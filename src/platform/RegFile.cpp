@@ -164,11 +164,10 @@ bool IsBelow(std::string_view path, std::string_view ancestor) {
            EqualsIgnoringAsciiCase(path.substr(0, ancestor.size()), ancestor);
 }
 
-bool EndsWithBreak(const std::string& raw) { return !raw.empty() && raw.back() == '\n'; }
-
 std::string_view BreakOf(const std::string& raw) {
     if (raw.ends_with("\r\n")) return "\r\n";
     if (raw.ends_with('\n')) return "\n";
+    if (raw.ends_with('\r')) return "\r";  // the text's last line, ending in a lone CR
     return "";
 }
 
@@ -198,11 +197,16 @@ RegFile RegFile::Parse(std::string_view text) {
             // Hex data may go on over lines that end in a backslash.
             std::string logical(lineText);
             if (StartsHexValue(lineText)) {
+                // Only a line that goes on with hex digits continues one; a key header, a blank
+                // line or another value after a stray backslash is never swallowed.
                 while (TrimBlanks(logical).ends_with('\\') && next < text.size()) {
+                    LineSpan more = LineAt(text, next);
+                    std::string_view continued =
+                        TrimBlanks(text.substr(more.begin, more.end - more.begin));
+                    if (continued.empty() || HexValue(continued.front()) < 0) break;
                     logical = std::string(TrimBlanks(logical));
                     logical.pop_back();
-                    LineSpan more = LineAt(text, next);
-                    logical += TrimBlanks(text.substr(more.begin, more.end - more.begin));
+                    logical += continued;
                     next = more.next;
                 }
             }
@@ -247,7 +251,7 @@ void RegFile::AddKey(std::string_view keyPath) {
         Item blank{Kind::Other, lineBreak_, {}, {}, true};
         items_.insert(items_.begin(), {signature, blank});
     }
-    if (!EndsWithBreak(items_.back().raw)) items_.back().raw += lineBreak_;
+    EndLine(items_.back().raw, lineBreak_);
     if (!items_.back().blank) items_.push_back({Kind::Other, lineBreak_, {}, {}, true});
     items_.push_back({Kind::KeyHeader, "[" + std::string(keyPath) + "]" + lineBreak_,
                       std::string(keyPath), {}, false});
@@ -278,7 +282,7 @@ bool RegFile::SetValue(std::string_view keyPath, std::string_view name, const Re
         }
         if (!item.blank) lastNonBlank = i;
     }
-    if (!EndsWithBreak(items_[lastNonBlank].raw)) items_[lastNonBlank].raw += lineBreak_;
+    EndLine(items_[lastNonBlank].raw, lineBreak_);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(lastNonBlank) + 1,
                   Item{Kind::Value, ValueLine(name, value) + lineBreak_, std::string(name), value,
                        false});

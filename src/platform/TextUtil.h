@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vorsilan {
@@ -30,17 +31,29 @@ struct LineSpan {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::size_t next = 0;
-    bool HasBreak() const { return next > end; }
 };
 
 // The line starting at offset; "\n" ends a line, and a "\r" right before it belongs to the break.
+// A "\r" that ends the whole text is the start of a break too: once a "\n" follows it, as it will
+// when a line is added after it, it is one.
 inline LineSpan LineAt(std::string_view text, std::size_t offset) {
     LineSpan line{offset, text.size(), text.size()};
     if (auto lf = text.find('\n', offset); lf != std::string_view::npos) {
         line.next = lf + 1;
         line.end = (lf > offset && text[lf - 1] == '\r') ? lf - 1 : lf;
+    } else if (text.size() > offset && text.back() == '\r') {
+        line.end = text.size() - 1;
     }
     return line;
+}
+
+// Ends text with a whole line break: completes a lone "\r" at its end, or adds lineBreak.
+inline void EndLine(std::string& text, std::string_view lineBreak) {
+    if (text.empty() || text.back() == '\n') return;
+    if (text.back() == '\r')
+        text += '\n';
+    else
+        text += lineBreak;
 }
 
 // The text's own line break: that of its first line, CRLF when it has none.

@@ -95,6 +95,15 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, WithIniValueEdits, ::testing::Values(
     Edit{"KeyBeforeAnySectionIgnored", "net_mdm_client_send_every=1\r\n",
          kSection, kClient, "5",
          "net_mdm_client_send_every=1\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"},
+    // Found by fuzzing: a lone CR ending the file once became half of a CRLF only after a key
+    // was added behind it, turning the line before into a header of another section.
+    Edit{"LoneCrAtTheEndEndsTheLine", "[COMMUNICATIONS]\nport=1\n[OTHER]\r",
+         kSection, kClient, "3",
+         "[COMMUNICATIONS]\nport=1\nnet_mdm_client_send_every=3\n[OTHER]\r"},
+    Edit{"LoneCrCompletedBeforeANewSection", "[OTHER]\r", kSection, kClient, "3",
+         "[OTHER]\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"},
+    Edit{"LoneCrCompletedBeforeANewKey", "[COMMUNICATIONS]\r", kSection, kClient, "3",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"},
     Edit{"EightBitBytesKept", "[COMMUNICATIONS]\n\xE9t\xE9=\xFF\nnet_mdm_client_send_every=3\n",
          kSection, kClient, "5", "[COMMUNICATIONS]\n\xE9t\xE9=\xFF\nnet_mdm_client_send_every=5\n"}),
     [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });

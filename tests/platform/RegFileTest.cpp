@@ -158,5 +158,20 @@ TEST(RegFile, KeyLineWithoutClosingBracketIsNoKey) {
               "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n");
 }
 
+// Found by fuzzing: a stray backslash at the end of a hex line once joined the next line to it,
+// even a key header, which then vanished as a key.
+TEST(RegFile, AContinuationNeverSwallowsAKeyHeaderOrABlankLine) {
+    const std::string text =
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"Long\"=hex:00,01,\\\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"x\"\n"
+        "[HKEY_CURRENT_USER\\B]\n\"Bad\"=hex:00,\\\n\n\"After\"=\"y\"\n";
+    RegFile file = RegFile::Parse(text);
+    EXPECT_TRUE(file.HasKey(kKey));
+    EXPECT_EQ(file.Value(kKey, "Path"), Sz("x"));
+    EXPECT_EQ(file.Value("HKEY_CURRENT_USER\\B", "After"), Sz("y"));
+    EXPECT_FALSE(file.Value("HKEY_CURRENT_USER\\A", "Long"));  // a dangling continuation is no value
+    EXPECT_EQ(file.Serialize(), text);
+}
+
 }  // namespace
 }  // namespace vorsilan

@@ -1,0 +1,116 @@
+// Random INI bytes, section, key and value through the INI writer's edit. It must either refuse
+// the text, or change exactly the one line it sets (or add it, with its section), keep every
+// other line byte for byte, and leave the first matching section reading back the new value.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "Lines.h"
+#include "platform/IniFile.h"
+
+using namespace vorsilan;
+using namespace vorsilan::fuzz;
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// An independent reader: the value of the first matching key in the first matching section,
+// and how many keys of that name the section holds.
+struct Found {
+    bool section = false;
+    std::optional<std::string> value;
+    int count = 0;
+};
+
+Found Read(std::string_view text, std::string_view section, std::string_view key) {
+    Found found;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    bool inside = false;
+    for (std::string_view raw : SplitLines(text)) {
+        std::string_view line = WithoutBreak(raw);
+        std::string_view trimmed = Trim(line);
+        bool header = trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
+        if (header) {
+            if (inside) break;
+            inside = SameIgnoringCase(Trim(trimmed.substr(1, trimmed.size() - 2)), Trim(section));
+            found.section = found.section || inside;
+            continue;
+        }
+        if (!inside || trimmed.starts_with(';')) continue;
+        auto equals = line.find('=');
+        if (equals == std::string_view::npos || !SameIgnoringCase(Trim(line.substr(0, equals)), Trim(key)))
+            continue;
+        if (++found.count == 1) {
+            std::string_view value = line.substr(equals + 1);
+            while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+            found.value = std::string(value);
+        }
+    }
+    return found;
+}
+
+bool Breaks(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "property broken: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    std::string section = input.ConsumeRandomLengthString(24);
+    std::string key = input.ConsumeRandomLengthString(24);
+    std::string value = input.ConsumeRandomLengthString(24);
+    std::string content = input.ConsumeRemainingBytesAsString();
+
+    auto edited = WithIniValue(content, section, key, value);
+    bool textOk = content.find('\0') == std::string::npos && !content.starts_with("\xFF\xFE") &&
+                  !content.starts_with("\xFE\xFF");
+    std::string_view trimmedKey = Trim(key);
+    bool namesOk = !Breaks(section) && !Breaks(key) && !Breaks(value) && !trimmedKey.empty() &&
+                   trimmedKey.find('=') == std::string_view::npos && !trimmedKey.starts_with(';') &&
+                   !trimmedKey.starts_with('[');
+    if (!edited) {
+        if (textOk && namesOk) Fail("refused an editable text");
+        return 0;
+    }
+    if (!textOk || !namesOk) Fail("edited what it should have refused");
+
+    Found before = Read(content, section, key);
+    Found after = Read(*edited, section, key);
+    std::string_view expected = value;
+    while (!expected.empty() && IsBlank(expected.front())) expected.remove_prefix(1);
+    if (!after.section || !after.value || *after.value != expected) Fail("new value not read back");
+    if (after.count != std::max(before.count, 1)) Fail("key count changed");
+
+    // Exactly one place changed: at most one line replaced (or given a line break), and at most
+    // a section header and the key line added.
+    LineDiff diff = DiffLines(content, *edited);
+    if (diff.before.size() > 1 || diff.after.size() > 3) Fail("more than one place changed");
+    if (diff.after.empty() && *edited != content) Fail("a line was dropped");
+    if (diff.before.size() == 1 && diff.after.size() > 1) {
+        // The line before the addition only gains a line break.
+        if (!GainsBreak(diff.before[0], diff.after[0])) Fail("a line before the addition changed");
+    }
+    return 0;
+}
