@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 
 #include "Main.h"
 #include "ui/Application.h"
@@ -10,7 +11,7 @@ int main(int argc, char* argv[]) {
     // The form asks for the original's "MS Sans Serif"; name the closest faces a Linux desktop has.
     QFont::insertSubstitutions("MS Sans Serif",
                                {"Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
-    QApplication::setWindowIcon(QIcon(":/icons/MAINICON.xpm"));
+    QApplication::setWindowIcon(QIcon(QPixmap(":/icons/MAINICON.xpm", "XPM")));
 
     vorsilan::TApplication application;
     dlgMain = new TdlgMain;

@@ -6,10 +6,20 @@
 namespace vorsilan {
 
 // Translates path text in the host's Windows form into the path this system opens.
-// A backslash is a separator like "/", and a run of separators counts as one; everything else
-// stays as it stands, so relative text stays relative to the current directory and an empty
-// folder before "\Core.ini" names the root. Every file operation of the platform layer goes
-// through here; error messages keep the text the caller gave, not this translation.
+// A backslash is a separator like "/", and a run of separators counts as one. Text that starts
+// with a drive letter and a colon ("c:\Games", "Z:\home") goes through the Wine prefix's drive
+// map, $WINEPREFIX/dosdevices/<letter>: ($HOME/.wine when WINEPREFIX is unset or empty), where
+// that mapping exists; otherwise, and for everything else, the text stays as it stands, so
+// relative text stays relative to the current directory and an empty folder before
+// "\Core.ini" names the root. Every file operation of the platform layer goes through here;
+// error messages keep the text the caller gave, not this translation.
 std::string NativePath(std::string_view hostPath);
+
+// The Wine prefix: $WINEPREFIX, or $HOME/.wine when that is unset or empty; "" without a home.
+std::string WinePrefix();
+
+// The folder a drive letter maps to in the Wine prefix (e.g. "~/.wine/dosdevices/c:"), or ""
+// when the prefix has no such drive.
+std::string DriveFolder(char letter);
 
 }  // namespace vorsilan

@@ -53,12 +53,10 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
 
     // Find the first matching section header.
     std::optional<LineSpan> header;
-    for (std::size_t offset = textStart; offset < content.size() && !header;) {
-        LineSpan line = LineAt(content, offset);
-        auto name = SectionNameOf(content.substr(line.begin, line.end - line.begin));
-        if (name && EqualsIgnoringAsciiCase(*name, section)) header = line;
-        offset = line.next;
-    }
+    ForEachBracketLine(content, textStart, [&](const LineSpan& line, std::string_view name) {
+        if (EqualsIgnoringAsciiCase(TrimBlanks(name), section)) header = line;
+        return header.has_value();
+    });
 
     std::string result;
     if (!header) {

@@ -164,106 +164,124 @@ bool IsBelow(std::string_view path, std::string_view ancestor) {
            EqualsIgnoringAsciiCase(path.substr(0, ancestor.size()), ancestor);
 }
 
-std::string_view BreakOf(const std::string& raw) {
-    if (raw.ends_with("\r\n")) return "\r\n";
-    if (raw.ends_with('\n')) return "\n";
-    if (raw.ends_with('\r')) return "\r";  // the text's last line, ending in a lone CR
-    return "";
-}
-
 }  // namespace
 
-RegFile RegFile::Parse(std::string_view text) {
-    RegFile file;
-    if (text.find('\n') != std::string_view::npos) file.lineBreak_ = LineBreakOf(text);
-    bool signatureSeen = false;
-    for (std::size_t offset = 0; offset < text.size();) {
-        LineSpan line = LineAt(text, offset);
-        std::string_view lineText = text.substr(line.begin, line.end - line.begin);
-        std::string_view trimmed = TrimBlanks(lineText);
-        Item item;
-        std::size_t next = line.next;
+struct RegFile::BlockLine {
+    LineSpan first;       // the first physical line
+    std::size_t end = 0;  // where the text of the last physical line ends
+    std::size_t next = 0;  // where the line after it starts
+    bool blank = false;
+    std::optional<std::string> name;  // set for a line that holds a value
+    RegValue value;
+};
 
-        if (!signatureSeen && trimmed == kSignature) {
-            item.kind = Kind::Signature;
-            signatureSeen = true;
-        } else if (trimmed.empty()) {
-            item.blank = true;
-        } else if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
-            item.kind = Kind::KeyHeader;
-            item.name = std::string(trimmed.substr(1, trimmed.size() - 2));
-            signatureSeen = true;  // a signature after the first key is just an unknown line
-        } else if (trimmed.front() == '"' || trimmed.front() == '@') {
-            // Hex data may go on over lines that end in a backslash.
+// Calls visit(line, name) for every key header, in order, until visit returns true.
+template <typename Visit>
+void RegFile::ForEachHeader(Visit visit) const {
+    ForEachBracketLine(text_, 0, visit);
+}
+
+// Calls visit(blockLine) for every logical line from blockStart up to the next key header.
+template <typename Visit>
+void RegFile::ForEachBlockLine(std::size_t blockStart, Visit visit) const {
+    std::string_view text = text_;
+    for (std::size_t offset = blockStart; offset < text.size();) {
+        BlockLine line;
+        line.first = LineAt(text, offset);
+        line.end = line.first.end;
+        line.next = line.first.next;
+        std::string_view lineText = text.substr(line.first.begin, line.first.end - line.first.begin);
+        std::string_view trimmed = TrimBlanks(lineText);
+        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') return;
+        line.blank = trimmed.empty();
+        if (!line.blank && (trimmed.front() == '"' || trimmed.front() == '@')) {
             std::string logical(lineText);
-            if (StartsHexValue(lineText)) {
-                // Only a line that goes on with hex digits continues one; a key header, a blank
-                // line or another value after a stray backslash is never swallowed.
-                while (TrimBlanks(logical).ends_with('\\') && next < text.size()) {
-                    LineSpan more = LineAt(text, next);
+            // Hex data may go on over lines that end in a backslash. Only a line that goes on
+            // with hex digits continues one; a key header, a blank line or another value after
+            // a stray backslash is never swallowed.
+            if (trimmed.ends_with('\\') && StartsHexValue(lineText)) {
+                while (TrimBlanks(logical).ends_with('\\') && line.next < text.size()) {
+                    LineSpan more = LineAt(text, line.next);
                     std::string_view continued =
                         TrimBlanks(text.substr(more.begin, more.end - more.begin));
                     if (continued.empty() || HexValue(continued.front()) < 0) break;
                     logical = std::string(TrimBlanks(logical));
                     logical.pop_back();
                     logical += continued;
-                    next = more.next;
+                    line.end = more.end;
+                    line.next = more.next;
                 }
             }
-            if (ParseValueLine(logical, item.name, item.value)) item.kind = Kind::Value;
+            std::string name;
+            if (ParseValueLine(logical, name, line.value)) line.name = std::move(name);
         }
-        item.raw = std::string(text.substr(line.begin, next - line.begin));
-        file.items_.push_back(std::move(item));
-        offset = next;
+        if (visit(line)) return;
+        offset = line.next;
     }
+}
+
+RegFile RegFile::Parse(std::string_view text) {
+    RegFile file;
+    file.text_ = std::string(text);
+    if (text.find('\n') != std::string_view::npos) file.lineBreak_ = LineBreakOf(text);
     return file;
 }
 
-std::string RegFile::Serialize() const {
-    std::string text;
-    for (const Item& item : items_) text += item.raw;
-    return text;
-}
+std::string RegFile::Serialize() const { return text_; }
 
-std::string_view RegFile::LineBreak() const { return lineBreak_; }
-
-std::optional<std::size_t> RegFile::KeyHeaderIndex(std::string_view keyPath) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].kind == Kind::KeyHeader && EqualsIgnoringAsciiCase(items_[i].name, keyPath))
-            return i;
-    return std::nullopt;
+std::size_t RegFile::BlockStart(std::string_view keyPath) const {
+    std::size_t start = std::string::npos;
+    ForEachHeader([&](const LineSpan& line, std::string_view name) {
+        if (!EqualsIgnoringAsciiCase(name, keyPath)) return false;
+        start = line.next;
+        return true;
+    });
+    return start;
 }
 
 bool RegFile::HasKey(std::string_view keyPath) const {
-    for (const Item& item : items_)
-        if (item.kind == Kind::KeyHeader &&
-            (EqualsIgnoringAsciiCase(item.name, keyPath) || IsBelow(item.name, keyPath)))
-            return true;
-    return false;
+    bool found = false;
+    ForEachHeader([&](const LineSpan&, std::string_view name) {
+        found = EqualsIgnoringAsciiCase(name, keyPath) || IsBelow(name, keyPath);
+        return found;
+    });
+    return found;
 }
 
 void RegFile::AddKey(std::string_view keyPath) {
-    if (KeyHeaderIndex(keyPath)) return;
+    if (BlockStart(keyPath) != std::string::npos) return;
+    // The signature counts where regedit puts it: on its own line before the first key.
+    std::size_t firstHeader = text_.size();
+    ForEachHeader([&](const LineSpan& line, std::string_view) {
+        firstHeader = line.begin;
+        return true;
+    });
     bool hasSignature = false;
-    for (const Item& item : items_) hasSignature = hasSignature || item.kind == Kind::Signature;
-    if (!hasSignature) {
-        Item signature{Kind::Signature, std::string(kSignature) + lineBreak_, {}, {}, false};
-        Item blank{Kind::Other, lineBreak_, {}, {}, true};
-        items_.insert(items_.begin(), {signature, blank});
+    for (std::size_t offset = 0; offset < firstHeader && !hasSignature;) {
+        LineSpan line = LineAt(text_, offset);
+        hasSignature = TrimBlanks(std::string_view(text_).substr(line.begin, line.end - line.begin)) ==
+                       kSignature;
+        offset = line.next;
     }
-    EndLine(items_.back().raw, lineBreak_);
-    if (!items_.back().blank) items_.push_back({Kind::Other, lineBreak_, {}, {}, true});
-    items_.push_back({Kind::KeyHeader, "[" + std::string(keyPath) + "]" + lineBreak_,
-                      std::string(keyPath), {}, false});
+    if (!hasSignature) text_.insert(0, std::string(kSignature) + lineBreak_ + lineBreak_);
+    EndLine(text_, lineBreak_);
+    LineSpan last{0, 0, 0};
+    for (std::size_t offset = 0; offset < text_.size(); offset = last.next) last = LineAt(text_, offset);
+    bool lastBlank = text_.empty() ||
+                     TrimBlanks(std::string_view(text_).substr(last.begin, last.end - last.begin)).empty();
+    if (!lastBlank) text_ += lineBreak_;
+    text_ += "[" + std::string(keyPath) + "]" + lineBreak_;
 }
 
 std::optional<RegValue> RegFile::Value(std::string_view keyPath, std::string_view name) const {
-    auto header = KeyHeaderIndex(keyPath);
-    if (!header) return std::nullopt;
-    for (std::size_t i = *header + 1; i < items_.size() && items_[i].kind != Kind::KeyHeader; ++i)
-        if (items_[i].kind == Kind::Value && EqualsIgnoringAsciiCase(items_[i].name, name))
-            return items_[i].value;
-    return std::nullopt;
+    std::size_t start = BlockStart(keyPath);
+    if (start == std::string::npos) return std::nullopt;
+    std::optional<RegValue> found;
+    ForEachBlockLine(start, [&](const BlockLine& line) {
+        if (line.name && EqualsIgnoringAsciiCase(*line.name, name)) found = line.value;
+        return found.has_value();
+    });
+    return found;
 }
 
 bool RegFile::SetValue(std::string_view keyPath, std::string_view name, const RegValue& value) {
@@ -271,21 +289,27 @@ bool RegFile::SetValue(std::string_view keyPath, std::string_view name, const Re
         if (IsControl(static_cast<unsigned char>(c))) return false;
     if (!HasKey(keyPath)) return false;
     AddKey(keyPath);  // a key known only from a key below it gets a block of its own
-    std::size_t header = *KeyHeaderIndex(keyPath);
-    std::size_t lastNonBlank = header;
-    for (std::size_t i = header + 1; i < items_.size() && items_[i].kind != Kind::KeyHeader; ++i) {
-        Item& item = items_[i];
-        if (item.kind == Kind::Value && EqualsIgnoringAsciiCase(item.name, name)) {
-            item.raw = ValueLine(item.name, value) + std::string(BreakOf(item.raw));
-            item.value = value;
+    std::size_t start = BlockStart(keyPath);
+
+    std::optional<BlockLine> existing;
+    std::size_t insertAt = start;  // after the header, or after the last non-blank line
+    ForEachBlockLine(start, [&](const BlockLine& line) {
+        if (line.name && EqualsIgnoringAsciiCase(*line.name, name)) {
+            existing = line;
             return true;
         }
-        if (!item.blank) lastNonBlank = i;
+        if (!line.blank) insertAt = line.next;
+        return false;
+    });
+    if (existing) {
+        // The line keeps its name's first spelling and its own line break.
+        std::string replacement = ValueLine(*existing->name, value);
+        text_.replace(existing->first.begin, existing->end - existing->first.begin, replacement);
+        return true;
     }
-    EndLine(items_[lastNonBlank].raw, lineBreak_);
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(lastNonBlank) + 1,
-                  Item{Kind::Value, ValueLine(name, value) + lineBreak_, std::string(name), value,
-                       false});
+    std::string before = text_.substr(0, insertAt);
+    EndLine(before, lineBreak_);
+    text_ = before + ValueLine(name, value) + lineBreak_ + text_.substr(insertAt);
     return true;
 }
 

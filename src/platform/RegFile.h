@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vorsilan {
 
@@ -49,19 +48,17 @@ public:
     static std::string ValueLine(std::string_view name, const RegValue& value);
 
 private:
-    enum class Kind { Other, Signature, KeyHeader, Value };
-    struct Item {
-        Kind kind = Kind::Other;
-        std::string raw;   // the physical lines as read, breaks included
-        std::string name;  // key path of a header, value name of a value
-        RegValue value;
-        bool blank = false;
-    };
+    // One logical line of a key block: a value line, with its continuation lines.
+    struct BlockLine;
+    template <typename Visit>
+    void ForEachHeader(Visit visit) const;
+    template <typename Visit>
+    void ForEachBlockLine(std::size_t blockStart, Visit visit) const;
+    // Offset of the line after the key's first header, npos when it has none.
+    std::size_t BlockStart(std::string_view keyPath) const;
 
-    std::optional<std::size_t> KeyHeaderIndex(std::string_view keyPath) const;
-    std::string_view LineBreak() const;
-
-    std::vector<Item> items_;
+    // The text itself: every edit splices its own bytes in and leaves the rest as it was.
+    std::string text_;
     std::string lineBreak_ = "\n";
 };
 

@@ -47,6 +47,29 @@ inline LineSpan LineAt(std::string_view text, std::size_t offset) {
     return line;
 }
 
+// Calls visit(line, inner) for every line at or after from whose text, trimmed, is "[" inner "]",
+// in order, until visit returns true. Only a line that starts with "[" after blanks can be one,
+// so the scan jumps from bracket to bracket instead of walking every line.
+template <typename Visit>
+void ForEachBracketLine(std::string_view text, std::size_t from, Visit visit) {
+    for (std::size_t pos = text.find('[', from); pos != std::string_view::npos;
+         pos = text.find('[', pos)) {
+        std::size_t lineStart = text.rfind('\n', pos);
+        lineStart = lineStart == std::string_view::npos || lineStart + 1 < from ? from : lineStart + 1;
+        LineSpan line = LineAt(text, lineStart);
+        bool atStart = true;
+        for (std::size_t i = lineStart; i < pos && atStart; ++i) atStart = IsBlank(text[i]);
+        if (atStart) {
+            std::string_view trimmed = TrimBlanks(text.substr(line.begin, line.end - line.begin));
+            if (trimmed.size() >= 2 && trimmed.back() == ']' &&
+                visit(line, trimmed.substr(1, trimmed.size() - 2)))
+                return;
+        }
+        if (line.next <= pos) return;  // the last line, already looked at
+        pos = line.next;
+    }
+}
+
 // Ends text with a whole line break: completes a lone "\r" at its end, or adds lineBreak.
 inline void EndLine(std::string& text, std::string_view lineBreak) {
     if (text.empty() || text.back() == '\n') return;

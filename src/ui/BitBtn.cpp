@@ -14,7 +14,8 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
 
 void TBitBtn::SetGlyph(const QString& resource) {
     glyph_ = resource;
-    QPixmap strip(resource);
+    // Naming the format spares the image reader from loading every image plugin to guess it.
+    QPixmap strip(resource, "XPM");
     if (strip.isNull()) {
         setIcon({});
         return;

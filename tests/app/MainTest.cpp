@@ -69,6 +69,8 @@ private slots:
     void browseRunsTheCheckOnceOrTwice_data();
     void browseRunsTheCheckOnceOrTwice();
     void runEndsWithExitCodeZero();
+    void badStoreLinesAreReportedAndKept_data();
+    void badStoreLinesAreReportedAndKept();
 
 private:
     QString StorePath() const { return dir_->path() + "/config/vorsilan/registry.reg"; }
@@ -95,6 +97,7 @@ void MainTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     qputenv("XDG_CONFIG_HOME", (dir_->path() + "/config").toUtf8());
+    qputenv("WINEPREFIX", (dir_->path() + "/wine").toUtf8());  // no drives unless a test adds them
     previousFolder_ = QDir::currentPath();
     QDir::setCurrent(dir_->path());  // so that "c:\" names nothing that exists
     WriteAll(CoreIni(), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n");
@@ -119,6 +122,7 @@ void MainTest::cleanup() {
     QFile::setPermissions(StorePath(), QFile::ReadOwner | QFile::WriteOwner);
     dir_.reset();
     qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("WINEPREFIX");
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -508,6 +512,53 @@ void MainTest::runEndsWithExitCodeZero() {
     QTimer::singleShot(0, form_, [this] { form_->btnCancel->click(); });
     QCOMPARE(application_->Run(), 0);
     QCOMPARE(form_->edKonyvtar->Text(), Host());  // the show handler ran first
+}
+
+void MainTest::badStoreLinesAreReportedAndKept_data() {
+    QTest::addColumn<QByteArray>("store");
+    QTest::addColumn<QString>("error");
+    const QByteArray head = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n";
+    const QByteArray path = "\"Path\"=\"c:\\\\\"\r\n";
+    const QByteArray type = "\"Type\"=\"1\"\r\n";
+    const QString noNumber = "'' is not a valid integer value.";
+    QTest::newRow("unterminated string") << head + path + "\"Type\"=\"1\r\n" << noNumber;
+    QTest::newRow("bad escape") << head + path + type + "\"Other\"=\"a\\qb\"\r\n" << "";
+    QTest::newRow("odd hex digits") << head + path + type + "\"Bin\"=hex:0,1\r\n" << "";
+    QTest::newRow("non-hex digits") << head + path + "\"Type\"=hex(1):zz,00\r\n" << noNumber;
+    QTest::newRow("unknown data form") << head + path + "\"Type\"=strange:01\r\n" << noNumber;
+    QTest::newRow("unknown type number")
+        << head + path + "\"Type\"=hex(7b):31,00\r\n" << "Invalid data type for 'Type'";
+    QTest::newRow("key line without its bracket")
+        << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\r\n" + path + type << "";
+    QTest::newRow("stray text before REGEDIT4") << "stray text\r\n" + head + path + type << "";
+    QTest::newRow("no REGEDIT4 line") << head.mid(12) + path + type << "";
+}
+
+// Whatever is wrong in the store, the dialog starts, says what Part of it it could not use, and
+// the next save keeps every line it did not itself write.
+void MainTest::badStoreLinesAreReportedAndKept() {
+    QFETCH(QByteArray, store);
+    QFETCH(QString, error);
+    WriteAll(StorePath(), store);
+    Show();
+    QCOMPARE(errors_, error.isEmpty() ? QStringList{} : QStringList{error});
+    QVERIFY(form_->isVisible());
+    form_->edKonyvtar->SetText(Host());
+    form_->rgTipus->SetItemIndex(1);
+    ClickOk();
+    QCOMPARE(errors_.size(), error.isEmpty() ? 0 : 1);
+    QVERIFY(!form_->isVisible());
+    QByteArray saved = ReadAll(StorePath());
+    for (const QByteArray& line : store.split('\n')) {
+        QByteArray text = line.trimmed();
+        // The save rewrites the two values it owns, wherever they were understood.
+        if (text == "\"Path\"=\"c:\\\\\"" || text == "\"Type\"=\"1\"" ||
+            text == "\"Type\"=hex(7b):31,00" || text.isEmpty())
+            continue;
+        QVERIFY2(saved.contains(line), line.constData());
+    }
+    QVERIFY2(saved.contains(StoreLine("Path", Host()).chopped(1)), saved.constData());
+    QVERIFY2(saved.contains("\"Type\"=\"1\""), saved.constData());
 }
 
 QTEST_MAIN(MainTest)
