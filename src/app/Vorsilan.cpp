@@ -11,7 +11,10 @@ int main(int argc, char* argv[]) {
     // The form asks for the original's "MS Sans Serif"; name the closest faces a Linux desktop has.
     QFont::insertSubstitutions("MS Sans Serif",
                                {"Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
-    QApplication::setWindowIcon(QIcon(QPixmap(":/icons/MAINICON.xpm", "XPM")));
+    // The icon resource, and its twice-as-large drawing for screens scaled to 2x.
+    QIcon icon(QPixmap(":/icons/MAINICON.xpm", "XPM"));
+    icon.addPixmap(QPixmap(":/icons/MAINICON@2x.xpm", "XPM"));
+    QApplication::setWindowIcon(icon);
 
     vorsilan::TApplication application;
     dlgMain = new TdlgMain;

@@ -12,6 +12,19 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+namespace {
+
+// The two halves of a glyph strip, with the colour of its bottom-left pixel made transparent.
+std::pair<QPixmap, QPixmap> Halves(QPixmap strip) {
+    QImage image = strip.toImage();
+    QColor transparent = image.pixelColor(0, image.height() - 1);
+    strip.setMask(strip.createMaskFromColor(transparent, Qt::MaskInColor));
+    int half = strip.width() / 2;
+    return {strip.copy(0, 0, half, strip.height()), strip.copy(half, 0, half, strip.height())};
+}
+
+}  // namespace
+
 void TBitBtn::SetGlyph(const QString& resource) {
     glyph_ = resource;
     // Naming the format spares the image reader from loading every image plugin to guess it.
@@ -20,15 +33,23 @@ void TBitBtn::SetGlyph(const QString& resource) {
         setIcon({});
         return;
     }
-    QImage image = strip.toImage();
-    QColor transparent = image.pixelColor(0, image.height() - 1);
-    strip.setMask(strip.createMaskFromColor(transparent, Qt::MaskInColor));
-    int half = strip.width() / 2;
     QIcon icon;
-    icon.addPixmap(strip.copy(0, 0, half, strip.height()), QIcon::Normal);
-    icon.addPixmap(strip.copy(half, 0, half, strip.height()), QIcon::Disabled);
+    auto [normal, disabled] = Halves(strip);
+    icon.addPixmap(normal, QIcon::Normal);
+    icon.addPixmap(disabled, QIcon::Disabled);
+    // A drawing at twice the size, beside the strip as name@2x, keeps the glyph sharp on screens
+    // scaled to 2x.
+    QString large = resource;
+    large.insert(large.lastIndexOf('.'), "@2x");
+    if (QPixmap strip2x(large, "XPM"); !strip2x.isNull()) {
+        auto [normal2x, disabled2x] = Halves(strip2x);
+        normal2x.setDevicePixelRatio(2);
+        disabled2x.setDevicePixelRatio(2);
+        icon.addPixmap(normal2x, QIcon::Normal);
+        icon.addPixmap(disabled2x, QIcon::Disabled);
+    }
     setIcon(icon);
-    setIconSize(QSize(half, strip.height()));
+    setIconSize(normal.size());
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event) {

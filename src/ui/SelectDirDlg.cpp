@@ -145,7 +145,22 @@ QStringList TSelectDirDlg::MountedDrives() {
 
 void TSelectDirDlg::FillDrives() {
     drives_->clear();
-    for (const QString& drive : MountedDrives()) drives_->addItem(drive, drive);
+    const QStringList drives = MountedDrives();
+    drives_->addItem(drives.first(), drives.first());
+    // The Wine prefix's drives come as letters, right after the root, as the host knows them.
+    for (const auto& [letter, folder] : WineDrives()) drives_->addItem(letter, folder);
+    for (qsizetype i = 1; i < drives.size(); ++i) drives_->addItem(drives[i], drives[i]);
+}
+
+QList<QPair<QString, QString>> TSelectDirDlg::WineDrives() {
+    QList<QPair<QString, QString>> drives;
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        QString folder = QString::fromStdString(DriveFolder(letter));
+        QString target = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+        if (!target.isEmpty() && QFileInfo(target).isDir())
+            drives.append({QString("%1:").arg(QChar(letter)), target});
+    }
+    return drives;
 }
 
 QString TSelectDirDlg::StartFolder(const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QPair>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -13,7 +14,7 @@ namespace vorsilan {
 // The directory chooser: a modal dialog that walks folders one at a time. "Directory Name"
 // shows the open folder, "Directories" its ancestors and subfolders (a double click opens
 // one), "Files" the open folder's plain files (greyed, for orientation only), and "Drives" the
-// file system root and the mount points of mounted volumes.
+// file system root, the drive letters of the Wine prefix and the mount points of mounted volumes.
 class TSelectDirDlg : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ public:
     static QString StartFolder(const QString& text);
     // The root and the mount points of mounted volumes, root first.
     static QStringList MountedDrives();
+    // The drives of the Wine prefix, as letter ("c:") and the folder it maps to.
+    static QList<QPair<QString, QString>> WineDrives();
 
 private:
     void FillDrives();

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -71,6 +72,9 @@ private slots:
     void runEndsWithExitCodeZero();
     void badStoreLinesAreReportedAndKept_data();
     void badStoreLinesAreReportedAndKept();
+    void aHostFolderInsideAWinePrefixIsFound();
+    void controlsHaveAccessibleNames();
+    void glyphsAndIconStaySharpAtTwiceTheScale();
 
 private:
     QString StorePath() const { return dir_->path() + "/config/vorsilan/registry.reg"; }
@@ -559,6 +563,77 @@ void MainTest::badStoreLinesAreReportedAndKept() {
     }
     QVERIFY2(saved.contains(StoreLine("Path", Host()).chopped(1)), saved.constData());
     QVERIFY2(saved.contains("\"Type\"=\"1\""), saved.constData());
+}
+
+void MainTest::aHostFolderInsideAWinePrefixIsFound() {
+    QString prefix = dir_->path() + "/wine";
+    QDir().mkpath(prefix + "/drive_c/Games/GPL");
+    QDir().mkpath(prefix + "/dosdevices");
+    QFile::link("../drive_c", prefix + "/dosdevices/c:");
+    WriteAll(prefix + "/drive_c/Games/GPL/Core.ini", "[COMMUNICATIONS]\r\n");
+    StoreChoices("\"Path\"=\"C:\\\\Games\\\\GPL\"\n\"Type\"=\"1\"\n");
+    Show();
+    QCOMPARE(form_->edKonyvtar->Text(), QString("C:\\Games\\GPL"));
+    QVERIFY(form_->btnOk->isEnabled());
+    ClickOk();
+    QCOMPARE(errors_, QStringList{});
+    QCOMPARE(ReadAll(prefix + "/drive_c/Games/GPL/Core.ini"),
+             "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
+    // The text is stored as typed, drive letter and all.
+    QVERIFY(ReadAll(StorePath()).contains("\"Path\"=\"C:\\\\Games\\\\GPL\""));
+}
+
+void MainTest::controlsHaveAccessibleNames() {
+    Show();
+    struct Row {
+        QWidget* widget;
+        QString name;
+        QAccessible::Role role;
+    } rows[] = {
+        {form_->edKonyvtar, "GPL folder", QAccessible::EditableText},
+        {form_->SpeedButton1, "Choose the GPL folder", QAccessible::Button},
+        {form_->rgTipus, "Frame rate", QAccessible::Grouping},
+        {form_->rgTipus->Button(0), "36 FPS", QAccessible::RadioButton},
+        {form_->rgTipus->Button(1), "60 FPS", QAccessible::RadioButton},
+        {form_->btnOk, "OK", QAccessible::Button},
+        {form_->btnCancel, "Cancel", QAccessible::Button},
+    };
+    for (const Row& row : rows) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row.widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), row.name);
+        QCOMPARE(accessible->role(), row.role);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_->SpeedButton1)->text(QAccessible::Description),
+             QString("Opens the directory chooser"));
+    QCOMPARE(form_->Label2->buddy(), form_->edKonyvtar);
+}
+
+void MainTest::glyphsAndIconStaySharpAtTwiceTheScale() {
+    for (TBitBtn* button : {form_->btnOk, form_->btnCancel}) {
+        QString large = button->Glyph().replace(".xpm", "@2x.xpm");
+        QImage strip2x(large);
+        QCOMPARE(strip2x.size(), QSize(72, 36));
+        QPixmap sharp = button->icon().pixmap(QSize(18, 18), 2.0, QIcon::Normal);
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        QImage drawn = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(drawn.size(), QSize(36, 36));
+        // Drawn from the 2x artwork, not the 1x strip blown up: every opaque pixel matches it.
+        QImage artwork = strip2x.copy(0, 0, 36, 36).convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 36; ++x)
+                if (qAlpha(drawn.pixel(x, y)) == 255) {
+                    ++opaque;
+                    QCOMPARE(drawn.pixel(x, y), artwork.pixel(x, y));
+                }
+        QVERIFY(opaque > 50);
+        QPixmap greyed = button->icon().pixmap(QSize(18, 18), 2.0, QIcon::Disabled);
+        QCOMPARE(greyed.toImage().size(), QSize(36, 36));
+    }
+    QIcon icon = QApplication::windowIcon();
+    QImage icon2x(":/icons/MAINICON@2x.xpm");
+    QCOMPARE(icon2x.size(), QSize(64, 64));
 }
 
 QTEST_MAIN(MainTest)

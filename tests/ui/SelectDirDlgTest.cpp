@@ -25,6 +25,7 @@ private slots:
     void returnsTheOpenFolderOnlyWhenConfirmed();
     void theRootKeepsItsSeparator();
     void aFolderThatCannotBeEnteredShowsAnErrorAndStays();
+    void wineDrivesAreOfferedAsLetters();
     void cleanup();
 
 private:
@@ -138,6 +139,26 @@ void SelectDirDlgTest::aFolderThatCannotBeEnteredShowsAnErrorAndStays() {
     QCOMPARE(dialog.Directory(), host);
     QCOMPARE(errors_.size(), 1);
     QVERIFY2(errors_[0].startsWith("Cannot open folder " + host + "/gone"), qPrintable(errors_[0]));
+}
+
+void SelectDirDlgTest::wineDrivesAreOfferedAsLetters() {
+    QString prefix = dir_->path() + "/wine";
+    QDir().mkpath(prefix + "/drive_c/GPL");
+    QDir().mkpath(prefix + "/dosdevices");
+    QFile::link("../drive_c", prefix + "/dosdevices/c:");
+    QFile::link(prefix + "/missing", prefix + "/dosdevices/d:");  // a drive that leads nowhere
+    qputenv("WINEPREFIX", prefix.toUtf8());
+    TSelectDirDlg dialog;
+    QString driveC = QDir(prefix + "/drive_c").canonicalPath();
+    QCOMPARE(dialog.DriveList()->itemText(1), QString("c:"));
+    QCOMPARE(dialog.DriveList()->itemData(1).toString(), driveC);
+    QCOMPARE(dialog.DriveList()->findText("d:"), -1);
+    // The default folder text "c:\" starts the chooser on the Wine C: drive.
+    QCOMPARE(TSelectDirDlg::StartFolder("c:\\"), driveC);
+    QCOMPARE(TSelectDirDlg::StartFolder("C:\\GPL\\missing"), driveC + "/GPL");
+    dialog.OpenFolder(TSelectDirDlg::StartFolder("C:\\GPL"));
+    QCOMPARE(dialog.DriveList()->currentText(), QString("c:"));
+    qunsetenv("WINEPREFIX");
 }
 
 QTEST_MAIN(SelectDirDlgTest)
