@@ -1,8 +1,5 @@
 #include "IniFile.h"
 
-#include "Exception.h"
-#include "FileContent.h"
-#include "HostPath.h"
 #include "TextUtil.h"
 
 namespace vorsilan {
@@ -93,18 +90,6 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
     result.append(keyLine).append(lineBreak);
     result.append(content.substr(lastNonBlank.next));
     return result;
-}
-
-void TIniFile::WriteString(std::string_view section, std::string_view key,
-                           std::string_view value) const {
-    const std::string path = NativePath(fileName_);
-    FileContent current;
-    if (!ReadFileContent(path, current)) {
-        if (auto edited = WithIniValue(current.bytes, section, key, value)) {
-            if (!ReplaceFileContent(path, *edited, current.bytes)) return;
-        }
-    }
-    throw Exception(Format("Unable to write to %s", fileName_));
 }
 
 }  // namespace vorsilan

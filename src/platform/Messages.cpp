@@ -1,9 +1,5 @@
 #include "Messages.h"
 
-#include <unistd.h>
-
-#include <array>
-
 namespace vorsilan {
 
 std::string ErrorBoxText(std::string_view message) {
@@ -21,13 +17,6 @@ std::string ApplicationTitle(std::string_view executablePath) {
     for (std::size_t i = 1; i < title.size(); ++i)
         if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
     return title;
-}
-
-std::string RunningExecutablePath() {
-    std::array<char, 4096> buffer{};
-    ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0) return {};
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 }  // namespace vorsilan

@@ -263,14 +263,14 @@ void RegFile::AddKey(std::string_view keyPath) {
                        kSignature;
         offset = line.next;
     }
-    if (!hasSignature) text_.insert(0, std::string(kSignature) + lineBreak_ + lineBreak_);
+    if (!hasSignature) text_ = std::string(kSignature) + lineBreak_ + lineBreak_ + text_;
     EndLine(text_, lineBreak_);
     LineSpan last{0, 0, 0};
     for (std::size_t offset = 0; offset < text_.size(); offset = last.next) last = LineAt(text_, offset);
     bool lastBlank = text_.empty() ||
                      TrimBlanks(std::string_view(text_).substr(last.begin, last.end - last.begin)).empty();
     if (!lastBlank) text_ += lineBreak_;
-    text_ += "[" + std::string(keyPath) + "]" + lineBreak_;
+    text_.append("[").append(keyPath).append("]").append(lineBreak_);
 }
 
 std::optional<RegValue> RegFile::Value(std::string_view keyPath, std::string_view name) const {
@@ -304,7 +304,7 @@ bool RegFile::SetValue(std::string_view keyPath, std::string_view name, const Re
     if (existing) {
         // The line keeps its name's first spelling and its own line break.
         std::string replacement = ValueLine(*existing->name, value);
-        text_.replace(existing->first.begin, existing->end - existing->first.begin, replacement);
+        text_ = text_.substr(0, existing->first.begin) + replacement + text_.substr(existing->end);
         return true;
     }
     std::string before = text_.substr(0, insertAt);

@@ -7,15 +7,15 @@
 
 namespace vorsilan {
 
-// Registry value types, numbered as on Windows.
-enum RegType : std::uint32_t {
-    REG_NONE = 0,
-    REG_SZ = 1,
-    REG_EXPAND_SZ = 2,
-    REG_BINARY = 3,
-    REG_DWORD = 4,
-    REG_MULTI_SZ = 7,
-};
+// Registry value types, numbered as on Windows, whose headers name them the same way.
+#ifndef REG_SZ
+inline constexpr std::uint32_t REG_NONE = 0;
+inline constexpr std::uint32_t REG_SZ = 1;
+inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
+inline constexpr std::uint32_t REG_BINARY = 3;
+inline constexpr std::uint32_t REG_DWORD = 4;
+inline constexpr std::uint32_t REG_MULTI_SZ = 7;
+#endif
 
 struct RegValue {
     std::uint32_t type = REG_NONE;

@@ -1,7 +1,6 @@
 #include "Registry.h"
 
 #include "Exception.h"
-#include "TextUtil.h"
 
 namespace vorsilan {
 
@@ -22,66 +21,60 @@ void TRegistry::SetRootKey(vorsilan::RootKey root) {
     root_ = root;
 }
 
-std::string TRegistry::FullPath(const std::string& key) const {
+std::string TRegistry::PathBelowRoot(const std::string& key) const {
     std::string_view relative = key;
-    std::string base = RootKeyName(root_);
+    std::string base;
     if (relative.starts_with('\\'))
         relative.remove_prefix(1);
     else if (HasCurrentKey())
         base = currentPath_;
     while (relative.ends_with('\\')) relative.remove_suffix(1);
+    if (base.empty()) return std::string(relative);
     return relative.empty() ? base : base + "\\" + std::string(relative);
 }
 
 bool TRegistry::KeyExists(const std::string& key) const {
-    if (!store_.HasFullAccess()) return false;
-    auto file = store_.Load();
-    std::string path = FullPath(key);
-    return file && (path == RootKeyName(root_) || file->HasKey(path));
+    return backend_->OpensWithFullAccess(root_, PathBelowRoot(key));
 }
 
 bool TRegistry::OpenKey(const std::string& key) {
-    if (!KeyExists(key)) return false;
-    std::string path = FullPath(key);
-    CloseKey();
+    std::string path = PathBelowRoot(key);
+    if (!backend_->Open(root_, path)) return false;
+    open_ = true;
     currentPath_ = std::move(path);
     return true;
 }
 
 bool TRegistry::CreateKey(const std::string& key) {
-    std::string path = FullPath(key);
-    bool valid = path.find(']') == std::string::npos;
-    for (char c : path) valid = valid && static_cast<unsigned char>(c) >= 0x20;
-    if (!valid || !store_.Update(RegistryStore::WhenMissing::Create, [&](RegFile& file) {
-            file.AddKey(path);
-            return true;
-        }))
+    if (!backend_->Create(root_, PathBelowRoot(key)))
         throw ERegistryException(Format("Failed to create key %s", key));
     return true;
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
     if (!HasCurrentKey()) return {};
-    // One read of the store answers both the size and the data query, so the two can never
-    // disagree and "Failed to get data" cannot arise here; a store that cannot be read counts
-    // as a failed size query, which gives the empty text.
-    auto file = store_.Load();
-    if (!file) return {};
-    auto value = file->Value(currentPath_, name);
-    if (!value || value->data.empty()) return {};
-    if (value->type != REG_SZ && value->type != REG_EXPAND_SZ)
+    RegValue value;
+    switch (backend_->Read(name, value)) {
+        case RegistryBackend::Query::Missing: return {};
+        case RegistryBackend::Query::DataFailed:
+            throw ERegistryException(Format("Failed to get data for '%s'", name));
+        case RegistryBackend::Query::Found: break;
+    }
+    if (value.data.empty()) return {};
+    if (value.type != REG_SZ && value.type != REG_EXPAND_SZ)
         throw ERegistryException(Format("Invalid data type for '%s'", name));
-    return value->data.substr(0, value->data.find('\0'));
+    return value.data.substr(0, value.data.find('\0'));
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    bool written = HasCurrentKey() &&
-                   store_.Update(RegistryStore::WhenMissing::Fail, [&](RegFile& file) {
-                       return file.SetValue(currentPath_, name, {REG_SZ, value + '\0'});
-                   });
-    if (!written) throw ERegistryException(Format("Failed to set data for '%s'", name));
+    if (!HasCurrentKey() || !backend_->WriteString(name, value))
+        throw ERegistryException(Format("Failed to set data for '%s'", name));
 }
 
-void TRegistry::CloseKey() { currentPath_.clear(); }
+void TRegistry::CloseKey() {
+    if (open_) backend_->Close();
+    open_ = false;
+    currentPath_.clear();
+}
 
 }  // namespace vorsilan

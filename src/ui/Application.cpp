@@ -1,7 +1,6 @@
 #include "Application.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include "Form.h"
 #include "platform/Exception.h"
@@ -56,14 +55,6 @@ void TApplication::Guard(const std::function<void()>& handler) {
     } catch (const std::exception& error) {
         ShowException(QString::fromLocal8Bit(error.what()));
     }
-}
-
-void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
-    // Owned by the form and application-modal: the form takes no input while the box is up and
-    // takes it again, with its focus where it was, once the box is closed.
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
 }
 
 }  // namespace vorsilan

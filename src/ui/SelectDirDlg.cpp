@@ -1,14 +1,13 @@
 #include "SelectDirDlg.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QStyle>
-#include <QTextStream>
+#include <QStorageInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -21,24 +20,6 @@ namespace vorsilan {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
-
-// Mount points in /proc/self/mounts have spaces and the like written as octal escapes.
-QString UnescapeMountField(const QString& field) {
-    QByteArray in = field.toLocal8Bit(), out;
-    for (int i = 0; i < in.size(); ++i) {
-        if (in[i] == '\\' && i + 3 < in.size()) {
-            bool ok = false;
-            int value = in.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out.append(static_cast<char>(value));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(in[i]);
-    }
-    return QString::fromLocal8Bit(out);
-}
 
 QStringList Ancestors(const QString& folder) {
     QStringList chain;
@@ -127,17 +108,13 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
 }
 
 QStringList TSelectDirDlg::MountedDrives() {
-    QStringList drives{"/"};
-    QFile mounts("/proc/self/mounts");
-    if (mounts.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&mounts);
-        for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
-            QStringList fields = line.split(' ');
-            // Volumes are what a device backs; the many kernel file systems are no drives.
-            if (fields.size() < 2 || !fields[0].startsWith("/dev/")) continue;
-            QString point = UnescapeMountField(fields[1]);
-            if (!drives.contains(point) && QFileInfo(point).isDir()) drives.append(point);
-        }
+    QStringList drives{QDir::rootPath()};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady()) continue;
+        // Volumes are what a device backs; the many kernel file systems are no drives.
+        if (QDir::rootPath() == "/" && !volume.device().startsWith("/dev/")) continue;
+        QString point = volume.rootPath();
+        if (!drives.contains(point)) drives.append(point);
     }
     std::sort(drives.begin() + 1, drives.end());
     return drives;

@@ -69,7 +69,7 @@ TEST_F(RegistryTest, FirstRunCreatesTheKeyWithItsDefaults) {
     EXPECT_TRUE(registry.KeyExists(kKey));
     EXPECT_FALSE(registry.HasCurrentKey()) << "KeyExists must leave no key open";
     registry.OpenKey(kKey);
-    EXPECT_EQ(registry.CurrentPath(), "HKEY_LOCAL_MACHINE\\Software\\Harvask");
+    EXPECT_EQ(registry.CurrentPath(), "Software\\Harvask");
     registry.WriteString("Path", "c:\\");
     registry.WriteString("Type", "0");
     registry.CloseKey();

@@ -1,0 +1,268 @@
+// What the platform layer promises on every backend: the same tables run against our own Linux
+// stand-ins and, cross-built, against the real Windows calls under Wine. Where Wine keeps a
+// weaker promise than our writer, the test names the difference and checks that promise on that
+// backend only.
+#include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "platform/Exception.h"
+#include "platform/FileExists.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+
+namespace vorsilan {
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr bool kWindowsBackend = true;
+constexpr char kSeparator = '\\';
+#else
+constexpr bool kWindowsBackend = false;
+constexpr char kSeparator = '/';
+#endif
+
+// True when the Windows calls are Wine's, which answers this itself.
+bool UnderWine() {
+#ifdef _WIN32
+    HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+std::string RandomName() {
+    std::random_device random;
+    return std::to_string(random()) + std::to_string(random());
+}
+
+void SetEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+// A scratch folder, removed afterwards; on our own backend it also holds the registry store.
+class Scratch {
+public:
+    Scratch() : dir_(fs::temp_directory_path() / ("vorsilan-contract-" + RandomName())) {
+        fs::create_directories(dir_);
+        if (!kWindowsBackend) SetEnvironment("XDG_CONFIG_HOME", (dir_ / "config").string());
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        for (auto& entry : fs::recursive_directory_iterator(dir_, ignored))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+    // A name inside the folder, in the host's own form.
+    std::string Host(const std::string& name) const { return dir_.string() + kSeparator + name; }
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+private:
+    fs::path dir_;
+};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// section -> key -> value, as a reader of the host's INI format sees the file.
+std::map<std::string, std::map<std::string, std::string>> ReadIni(const std::string& text) {
+    std::map<std::string, std::map<std::string, std::string>> ini;
+    std::istringstream lines(text);
+    std::string line, section;
+    auto trim = [](std::string s) {
+        s.erase(0, s.find_first_not_of(" \t\r"));
+        s.erase(s.find_last_not_of(" \t\r") + 1);
+        return s;
+    };
+    while (std::getline(lines, line)) {
+        line = trim(line);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+        } else if (auto equals = line.find('='); equals != std::string::npos && !section.empty()) {
+            ini[section][trim(line.substr(0, equals))] = trim(line.substr(equals + 1));
+        }
+    }
+    return ini;
+}
+
+TEST(FileExistsContract, FilesCountFoldersDoNot) {
+    Scratch scratch;
+    WriteBytes(scratch.Path("Core.ini"), "x");
+    fs::create_directories(scratch.Path("host") / "Core.ini");
+    WriteBytes(scratch.Path("readonly.ini"), "");
+    fs::permissions(scratch.Path("readonly.ini"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    struct Row {
+        std::string path;
+        bool exists;
+    } rows[] = {
+        {scratch.Host("Core.ini"), true},
+        {scratch.Host(std::string(1, kSeparator) + "Core.ini"), true},  // doubled separator
+        {scratch.Host("readonly.ini"), true},
+        {scratch.Host("host") + kSeparator + "Core.ini", false},  // a folder of that name
+        {scratch.Host("missing.ini"), false},
+        {scratch.Host("nofolder") + kSeparator + "Core.ini", false},
+    };
+    for (const Row& row : rows) EXPECT_EQ(FileExists(row.path), row.exists) << row.path;
+}
+
+TEST(IniFileContract, BothKeysAreWrittenAndTheOtherSettingsKept) {
+    Scratch scratch;
+    const std::string before =
+        "[General]\r\nname=x\r\n\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 3\r\nport=1\r\n";
+    WriteBytes(scratch.Path("Core.ini"), before);
+    TIniFile ini(scratch.Host("Core.ini"));
+    ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
+    ini.WriteString("COMMUNICATIONS", "net_mdm_server_send_every", "5");
+    std::string after = ReadBytes(scratch.Path("Core.ini"));
+    auto values = ReadIni(after);
+    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_client_send_every"], "5");
+    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_server_send_every"], "5");
+    EXPECT_EQ(values["COMMUNICATIONS"]["port"], "1");
+    EXPECT_EQ(values["General"]["name"], "x");
+    EXPECT_EQ(values.size(), 2u);
+    if (!kWindowsBackend) {
+        // Our writer keeps every other byte: the blank line, and the spacing around "=".
+        EXPECT_EQ(after,
+                  "[General]\r\nname=x\r\n\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 5\r\n"
+                  "port=1\r\nnet_mdm_server_send_every=5\r\n");
+    }
+    // Wine's profile writer rewrites the whole file: it may drop blank lines and normalise the
+    // spacing of other lines, so on that backend only the values are promised.
+}
+
+TEST(IniFileContract, AMissingFileIsCreatedWithTheSection) {
+    Scratch scratch;
+    TIniFile ini(scratch.Host("Core.ini"));
+    ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
+    ini.WriteString("COMMUNICATIONS", "net_mdm_server_send_every", "3");
+    auto values = ReadIni(ReadBytes(scratch.Path("Core.ini")));
+    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_client_send_every"], "3");
+    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_server_send_every"], "3");
+    EXPECT_EQ(values.size(), 1u);
+}
+
+TEST(IniFileContract, AMissingFolderFailsWithTheNameAsBuilt) {
+    Scratch scratch;
+    const std::string name = scratch.Host("missing") + kSeparator + "Core.ini";
+    try {
+        TIniFile(name).WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
+        FAIL() << "wrote into a missing folder";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Unable to write to " + name);
+    }
+}
+
+TEST(IniFileContract, AReadOnlyFileIsRefused) {
+    Scratch scratch;
+    const std::string before = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
+    WriteBytes(scratch.Path("Core.ini"), before);
+    fs::permissions(scratch.Path("Core.ini"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    bool refused = false;
+    try {
+        TIniFile(scratch.Host("Core.ini")).WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
+    } catch (const Exception& error) {
+        refused = true;
+        EXPECT_EQ(error.Message(), "Unable to write to " + scratch.Host("Core.ini"));
+    }
+    std::string after = ReadBytes(scratch.Path("Core.ini"));
+    if (UnderWine()) {
+        // Wine keeps the read-only attribute as missing write permission bits, which do not bind
+        // root, so run as root its profile writer writes the file anyway; Windows refuses it.
+        EXPECT_TRUE(refused ? after == before : ReadIni(after)["COMMUNICATIONS"]["net_mdm_client_send_every"] == "5");
+    } else {
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(after, before);
+    }
+}
+
+class RegistryContract : public ::testing::Test {
+protected:
+    // A key of this test run's own, so that runs never meet.
+    const std::string key = "\\Software\\VorsilanContract" + RandomName();
+    Scratch scratch;  // on our own backend, the store lives here
+};
+
+TEST_F(RegistryContract, AFreshAccessorHasTheCurrentUserRootAndNoKey) {
+    TRegistry registry;
+    EXPECT_EQ(registry.RootKey(), RootKey::CurrentUser);
+    EXPECT_EQ(registry.Access(), 0xF003Fu);
+    EXPECT_FALSE(registry.HasCurrentKey());
+    EXPECT_EQ(registry.ReadString("Path"), "");
+    try {
+        registry.WriteString("Path", "x");
+        FAIL() << "wrote without an open key";
+    } catch (const ERegistryException& error) {
+        EXPECT_EQ(error.Message(), "Failed to set data for 'Path'");
+    }
+}
+
+TEST_F(RegistryContract, CreateOpenWriteAndReadBack) {
+    TRegistry registry;
+    registry.SetRootKey(RootKey::LocalMachine);
+    EXPECT_FALSE(registry.KeyExists(key));
+    EXPECT_FALSE(registry.OpenKey(key));
+    EXPECT_TRUE(registry.CreateKey(key));
+    EXPECT_FALSE(registry.HasCurrentKey()) << "creating a key does not open it";
+    EXPECT_TRUE(registry.KeyExists(key));
+    EXPECT_FALSE(registry.HasCurrentKey()) << "the key test leaves no key open";
+    ASSERT_TRUE(registry.OpenKey(key));
+    EXPECT_EQ(registry.ReadString("Missing"), "");
+    const std::string texts[] = {"c:\\", "", "C:\\Games\\GPL\\", "with \"quotes\"", "trailing  ",
+                                 "%PATH%", "0", "-1"};
+    for (const std::string& text : texts) {
+        registry.WriteString("Path", text);
+        EXPECT_EQ(registry.ReadString("Path"), text);
+        EXPECT_EQ(registry.ReadString("path"), text) << "value names ignore case";
+    }
+    registry.CloseKey();
+    EXPECT_EQ(registry.ReadString("Path"), "");
+
+    TRegistry other;  // a second accessor sees what the first one stored
+    other.SetRootKey(RootKey::LocalMachine);
+    ASSERT_TRUE(other.OpenKey(key));
+    EXPECT_EQ(other.ReadString("Path"), "-1");
+}
+
+TEST_F(RegistryContract, RelativePathsAndRootChanges) {
+    TRegistry registry;
+    registry.SetRootKey(RootKey::LocalMachine);
+    registry.CreateKey(key + "\\Sub");
+    ASSERT_TRUE(registry.OpenKey(key));
+    EXPECT_TRUE(registry.OpenKey("Sub")) << "relative to the open key";
+    registry.WriteString("Where", "sub");
+    EXPECT_TRUE(registry.OpenKey(key));
+    EXPECT_EQ(registry.ReadString("Where"), "");
+    registry.SetRootKey(RootKey::CurrentUser);
+    EXPECT_FALSE(registry.HasCurrentKey()) << "changing the root closes the key";
+    EXPECT_FALSE(registry.OpenKey(key)) << "the key lives under the other root";
+}
+
+}  // namespace
+}  // namespace vorsilan
