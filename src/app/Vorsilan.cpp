@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QPixmap>
 
 #include "Main.h"
 #include "ui/Application.h"
+#include "ui/Xpm.h"
 
 int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
@@ -12,8 +12,8 @@ int main(int argc, char* argv[]) {
     QFont::insertSubstitutions("MS Sans Serif",
                                {"Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
     // The icon resource, and its twice-as-large drawing for screens scaled to 2x.
-    QIcon icon(QPixmap(":/icons/MAINICON.xpm", "XPM"));
-    icon.addPixmap(QPixmap(":/icons/MAINICON@2x.xpm", "XPM"));
+    QIcon icon(vorsilan::LoadXpm(":/icons/MAINICON.xpm"));
+    icon.addPixmap(vorsilan::LoadXpm(":/icons/MAINICON@2x.xpm"));
     QApplication::setWindowIcon(icon);
 
     vorsilan::TApplication application;

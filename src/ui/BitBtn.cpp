@@ -1,4 +1,5 @@
 #include "BitBtn.h"
+#include "Xpm.h"
 
 #include <QBitmap>
 #include <QKeyEvent>
@@ -27,8 +28,7 @@ std::pair<QPixmap, QPixmap> Halves(QPixmap strip) {
 
 void TBitBtn::SetGlyph(const QString& resource) {
     glyph_ = resource;
-    // Naming the format spares the image reader from loading every image plugin to guess it.
-    QPixmap strip(resource, "XPM");
+    QPixmap strip = LoadXpm(resource);
     if (strip.isNull()) {
         setIcon({});
         return;
@@ -41,7 +41,7 @@ void TBitBtn::SetGlyph(const QString& resource) {
     // scaled to 2x.
     QString large = resource;
     large.insert(large.lastIndexOf('.'), "@2x");
-    if (QPixmap strip2x(large, "XPM"); !strip2x.isNull()) {
+    if (QPixmap strip2x = LoadXpm(large); !strip2x.isNull()) {
         auto [normal2x, disabled2x] = Halves(strip2x);
         normal2x.setDevicePixelRatio(2);
         disabled2x.setDevicePixelRatio(2);

@@ -14,6 +14,7 @@
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
+#include "ui/Xpm.h"
 
 using namespace vorsilan;
 
@@ -631,9 +632,16 @@ void MainTest::glyphsAndIconStaySharpAtTwiceTheScale() {
         QPixmap greyed = button->icon().pixmap(QSize(18, 18), 2.0, QIcon::Disabled);
         QCOMPARE(greyed.toImage().size(), QSize(36, 36));
     }
-    QIcon icon = QApplication::windowIcon();
-    QImage icon2x(":/icons/MAINICON@2x.xpm");
-    QCOMPARE(icon2x.size(), QSize(64, 64));
+    // Our direct XPM reading gives what the image reader gives.
+    for (const char* resource : {":/icons/MAINICON.xpm", ":/icons/MAINICON@2x.xpm", ":/glyphs/ok.xpm"}) {
+        QImage read(resource);
+        QVERIFY2(!read.isNull(), resource);
+        read.setDevicePixelRatio(1);  // the reader takes "@2x" in a name as a ratio; we set it where used
+        QCOMPARE(LoadXpm(resource).toImage().convertToFormat(QImage::Format_ARGB32),
+                 read.convertToFormat(QImage::Format_ARGB32));
+    }
+    QCOMPARE(LoadXpm(":/icons/MAINICON@2x.xpm").size(), QSize(64, 64));
+    QVERIFY(LoadXpm(":/no/such.xpm").isNull());
 }
 
 QTEST_MAIN(MainTest)
