@@ -2,6 +2,7 @@
 // the milliseconds that took and the program's peak resident memory in kilobytes:
 //     startup_probe <program> [arguments...]   ->   "<ms> <kB>"
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,7 +10,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <poll.h>
 
 int main(int argc, char* argv[]) {
     if (argc < 2) {
@@ -37,7 +37,9 @@ int main(int argc, char* argv[]) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify) {
-                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                               start)
+                         .count();
                 break;
             }
         }

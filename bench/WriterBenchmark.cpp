@@ -18,7 +18,8 @@ namespace {
 class Scratch {
 public:
     Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorsilan-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vorsilan-bench-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~Scratch() { std::filesystem::remove_all(path_); }
@@ -52,10 +53,12 @@ std::string CoreIni(std::size_t size, Where where) {
 void IniWrite(benchmark::State& state) {
     Scratch scratch;
     std::string file = scratch.File("Core.ini");
-    Write(file, CoreIni(static_cast<std::size_t>(state.range(0)), static_cast<Where>(state.range(1))));
+    Write(file,
+          CoreIni(static_cast<std::size_t>(state.range(0)), static_cast<Where>(state.range(1))));
     TIniFile ini(file);
     bool five = false;
-    for (auto _ : state) ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", (five = !five) ? "5" : "3");
+    for (auto _ : state)
+        ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", (five = !five) ? "5" : "3");
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -104,14 +107,20 @@ void StoreFloor(benchmark::State& state) {
 
 void IniSizes(benchmark::internal::Benchmark* b) {
     for (int64_t size : {1 << 10, 100 << 10, 1 << 20, 10 << 20})
-        for (int64_t where : {KeyNearStart, KeyNearEnd, KeyMissing, SectionMissing}) b->Args({size, where});
+        for (int64_t where : {KeyNearStart, KeyNearEnd, KeyMissing, SectionMissing})
+            b->Args({size, where});
 }
 
 }  // namespace
 
 BENCHMARK(IniWrite)->Apply(IniSizes)->ArgNames({"bytes", "where"})->Unit(benchmark::kMicrosecond);
-BENCHMARK(IniFloor)->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)
-    ->ArgName("bytes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(IniFloor)
+    ->Arg(1 << 10)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Arg(10 << 20)
+    ->ArgName("bytes")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreSave)->Arg(1)->Arg(100)->Arg(10000)->ArgName("keys")->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreFloor)->Arg(1)->Arg(100)->Arg(10000)->ArgName("keys")->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,10 @@
 #include "Main.h"
 
 #include "platform/Conversion.h"
-#include "ui_Main.h"
 #include "platform/FileExists.h"
 #include "platform/IniFile.h"
 #include "ui/SelectDirDlg.h"
+#include "ui_Main.h"
 
 using vorsilan::RootKey;
 using vorsilan::TIniFile;
@@ -19,8 +19,12 @@ constexpr const char* kSection = "COMMUNICATIONS";
 constexpr const char* kClientKey = "net_mdm_client_send_every";
 constexpr const char* kServerKey = "net_mdm_server_send_every";
 
-std::string Utf8(const QString& text) { return text.toStdString(); }
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // Keeps the registry accessor for the length of one handler's registry work, and frees it when
 // that work ends, by error or not.
@@ -42,7 +46,9 @@ private:
 
 // The glyphs and the icon are compiled into this library; a static library's resources must be
 // registered by hand, or the linker drops them.
-static void RegisterResources() { Q_INIT_RESOURCE(vorsilan); }
+static void RegisterResources() {
+    Q_INIT_RESOURCE(vorsilan);
+}
 
 TdlgMain::TdlgMain(QWidget* parent) : TForm(parent), ui_(std::make_unique<Ui::TdlgMain>()) {
     RegisterResources();
@@ -72,7 +78,9 @@ TdlgMain::~TdlgMain() {
     if (dlgMain == this) dlgMain = nullptr;
 }
 
-std::string TdlgMain::CoreIniPath() const { return Utf8(edKonyvtar->Text()) + "\\Core.ini"; }
+std::string TdlgMain::CoreIniPath() const {
+    return Utf8(edKonyvtar->Text()) + "\\Core.ini";
+}
 
 void TdlgMain::FormShow(QObject* /*Sender*/) {
     LoadStoredChoices();
@@ -104,7 +112,9 @@ void TdlgMain::CheckFolder() {
     emit FolderChecked();
 }
 
-void TdlgMain::edKonyvtarChange(QObject* /*Sender*/) { CheckFolder(); }
+void TdlgMain::edKonyvtarChange(QObject* /*Sender*/) {
+    CheckFolder();
+}
 
 void TdlgMain::SpeedButton1Click(QObject* /*Sender*/) {
     SelectedFolder = edKonyvtar->Text();
@@ -139,15 +149,20 @@ void TdlgMain::SaveStoredChoices() {
     Registry->CloseKey();
 }
 
-void TdlgMain::btnCancelClick(QObject* /*Sender*/) { close(); }
+void TdlgMain::btnCancelClick(QObject* /*Sender*/) {
+    close();
+}
 
 QList<QWidget*> TdlgMain::TabStops() const {
     QList<QWidget*> stops;
-    if (rgTipus->isEnabled() && rgTipus->ItemIndex() >= 0) stops << rgTipus->Button(rgTipus->ItemIndex());
+    if (rgTipus->isEnabled() && rgTipus->ItemIndex() >= 0)
+        stops << rgTipus->Button(rgTipus->ItemIndex());
     stops << edKonyvtar;
     if (btnOk->isEnabled()) stops << btnOk;
     stops << btnCancel;
     return stops;
 }
 
-QWidget* TdlgMain::FirstFocus() const { return TabStops().first(); }
+QWidget* TdlgMain::FirstFocus() const {
+    return TabStops().first();
+}

@@ -62,6 +62,8 @@ int StrToInt(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-std::string IntToStr(int value) { return std::to_string(value); }
+std::string IntToStr(int value) {
+    return std::to_string(value);
+}
 
 }  // namespace vorsilan

@@ -12,7 +12,9 @@
 namespace vorsilan {
 namespace {
 
-std::error_code LastError() { return {errno, std::system_category()}; }
+std::error_code LastError() {
+    return {errno, std::system_category()};
+}
 
 // Closes the descriptor when it goes out of scope unless released.
 class FileDescriptor {
@@ -61,7 +63,9 @@ std::error_code WriteAll(int fd, std::string_view bytes, off_t offset) {
     return {};
 }
 
-bool IsReadOnly(const struct stat& status) { return (status.st_mode & 0222) == 0; }
+bool IsReadOnly(const struct stat& status) {
+    return (status.st_mode & 0222) == 0;
+}
 
 std::string TemporaryNameBeside(const std::string& target) {
     static std::atomic<unsigned> counter{0};
@@ -152,7 +156,8 @@ std::error_code ResolveSymlinks(const std::string& path, std::string& target) {
             target = current;
             return {};
         }
-        std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 4096), '\0');
+        std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 4096),
+                         '\0');
         ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
         if (length < 0) return LastError();
         link.resize(static_cast<std::size_t>(length));

@@ -1,7 +1,6 @@
-#include "FileExists.h"
-
 #include <sys/stat.h>
 
+#include "FileExists.h"
 #include "HostPath.h"
 
 namespace vorsilan {

@@ -3,10 +3,16 @@
 namespace vorsilan {
 
 // On Windows the host's path text is the system's own, and drive letters are real drives.
-std::string NativePath(std::string_view hostPath) { return std::string(hostPath); }
+std::string NativePath(std::string_view hostPath) {
+    return std::string(hostPath);
+}
 
-std::string WinePrefix() { return {}; }
+std::string WinePrefix() {
+    return {};
+}
 
-std::string DriveFolder(char /*letter*/) { return {}; }
+std::string DriveFolder(char /*letter*/) {
+    return {};
+}
 
 }  // namespace vorsilan

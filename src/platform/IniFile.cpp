@@ -28,8 +28,9 @@ std::size_t KeyEqualsSign(std::string_view line, std::string_view key) {
     if (TrimBlanks(line).starts_with(';')) return std::string_view::npos;  // a comment
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) return equals;
-    return EqualsIgnoringAsciiCase(TrimBlanks(line.substr(0, equals)), key) ? equals
-                                                                            : std::string_view::npos;
+    return EqualsIgnoringAsciiCase(TrimBlanks(line.substr(0, equals)), key)
+               ? equals
+               : std::string_view::npos;
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ int HexValue(char c) {
     return -1;
 }
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
 
 // A cursor over one logical value line. Every Read* returns false, and leaves the cursor
 // anywhere, when the text there is not what it expects.
@@ -47,7 +49,8 @@ public:
             char c = text_[pos_++];
             if (c == '"') return true;
             if (c == '\\') {
-                if (pos_ >= text_.size() || (text_[pos_] != '\\' && text_[pos_] != '"')) return false;
+                if (pos_ >= text_.size() || (text_[pos_] != '\\' && text_[pos_] != '"'))
+                    return false;
                 c = text_[pos_++];
             }
             out.push_back(c);
@@ -167,8 +170,8 @@ bool IsBelow(std::string_view path, std::string_view ancestor) {
 }  // namespace
 
 struct RegFile::BlockLine {
-    LineSpan first;       // the first physical line
-    std::size_t end = 0;  // where the text of the last physical line ends
+    LineSpan first;        // the first physical line
+    std::size_t end = 0;   // where the text of the last physical line ends
     std::size_t next = 0;  // where the line after it starts
     bool blank = false;
     std::optional<std::string> name;  // set for a line that holds a value
@@ -190,7 +193,8 @@ void RegFile::ForEachBlockLine(std::size_t blockStart, Visit visit) const {
         line.first = LineAt(text, offset);
         line.end = line.first.end;
         line.next = line.first.next;
-        std::string_view lineText = text.substr(line.first.begin, line.first.end - line.first.begin);
+        std::string_view lineText =
+            text.substr(line.first.begin, line.first.end - line.first.begin);
         std::string_view trimmed = TrimBlanks(lineText);
         if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') return;
         line.blank = trimmed.empty();
@@ -227,7 +231,9 @@ RegFile RegFile::Parse(std::string_view text) {
     return file;
 }
 
-std::string RegFile::Serialize() const { return text_; }
+std::string RegFile::Serialize() const {
+    return text_;
+}
 
 std::size_t RegFile::BlockStart(std::string_view keyPath) const {
     std::size_t start = std::string::npos;
@@ -259,16 +265,18 @@ void RegFile::AddKey(std::string_view keyPath) {
     bool hasSignature = false;
     for (std::size_t offset = 0; offset < firstHeader && !hasSignature;) {
         LineSpan line = LineAt(text_, offset);
-        hasSignature = TrimBlanks(std::string_view(text_).substr(line.begin, line.end - line.begin)) ==
-                       kSignature;
+        hasSignature = TrimBlanks(std::string_view(text_).substr(
+                           line.begin, line.end - line.begin)) == kSignature;
         offset = line.next;
     }
     if (!hasSignature) text_ = std::string(kSignature) + lineBreak_ + lineBreak_ + text_;
     EndLine(text_, lineBreak_);
     LineSpan last{0, 0, 0};
-    for (std::size_t offset = 0; offset < text_.size(); offset = last.next) last = LineAt(text_, offset);
-    bool lastBlank = text_.empty() ||
-                     TrimBlanks(std::string_view(text_).substr(last.begin, last.end - last.begin)).empty();
+    for (std::size_t offset = 0; offset < text_.size(); offset = last.next)
+        last = LineAt(text_, offset);
+    bool lastBlank =
+        text_.empty() ||
+        TrimBlanks(std::string_view(text_).substr(last.begin, last.end - last.begin)).empty();
     if (!lastBlank) text_ += lineBreak_;
     text_.append("[").append(keyPath).append("]").append(lineBreak_);
 }
@@ -326,7 +334,8 @@ std::string RegFile::ValueLine(std::string_view name, const RegValue& value) {
     if (plainText) return line + Quoted(data);
     if (value.type == REG_DWORD && value.data.size() == 4) {
         std::uint32_t number = 0;
-        for (int i = 3; i >= 0; --i) number = number * 256 + static_cast<unsigned char>(value.data[i]);
+        for (int i = 3; i >= 0; --i)
+            number = number * 256 + static_cast<unsigned char>(value.data[i]);
         char text[16];
         std::snprintf(text, sizeof text, "dword:%08x", number);
         return line + text;

@@ -24,7 +24,8 @@ public:
     bool Create(RootKey root, const std::string& path) override {
         std::string full = FullPath(root, path);
         for (char c : full)
-            if (static_cast<unsigned char>(c) < 0x20 || c == ']') return false;  // no key line holds it
+            if (static_cast<unsigned char>(c) < 0x20 || c == ']')
+                return false;  // no key line holds it
         return store_.Update(RegistryStore::WhenMissing::Create, [&](RegFile& file) {
             file.AddKey(full);
             return true;
@@ -63,6 +64,7 @@ std::unique_ptr<RegistryBackend> SystemRegistry() {
     return std::make_unique<StoreBackend>(RegistryStore::Default());
 }
 
-TRegistry::TRegistry(RegistryStore store) : TRegistry(std::make_unique<StoreBackend>(std::move(store))) {}
+TRegistry::TRegistry(RegistryStore store)
+    : TRegistry(std::make_unique<StoreBackend>(std::move(store))) {}
 
 }  // namespace vorsilan

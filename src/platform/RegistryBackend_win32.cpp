@@ -18,14 +18,16 @@ public:
 
     bool OpensWithFullAccess(RootKey root, const std::string& path) override {
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(RootHandle(root), path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        if (::RegOpenKeyExA(RootHandle(root), path.c_str(), 0, KEY_ALL_ACCESS, &key) !=
+            ERROR_SUCCESS)
             return false;
         ::RegCloseKey(key);
         return true;
     }
     bool Open(RootKey root, const std::string& path) override {
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(RootHandle(root), path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        if (::RegOpenKeyExA(RootHandle(root), path.c_str(), 0, KEY_ALL_ACCESS, &key) !=
+            ERROR_SUCCESS)
             return false;
         Close();
         current_ = key;
@@ -42,7 +44,8 @@ public:
     Query Read(const std::string& name, RegValue& value) override {
         if (!current_) return Query::Missing;
         DWORD type = REG_NONE, size = 0;
-        if (::RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        if (::RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) !=
+            ERROR_SUCCESS)
             return Query::Missing;
         std::vector<BYTE> data(size);
         if (size > 0 && ::RegQueryValueExA(current_, name.c_str(), nullptr, &type, data.data(),
@@ -69,6 +72,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RegistryBackend> SystemRegistry() { return std::make_unique<WindowsRegistry>(); }
+std::unique_ptr<RegistryBackend> SystemRegistry() {
+    return std::make_unique<WindowsRegistry>();
+}
 
 }  // namespace vorsilan

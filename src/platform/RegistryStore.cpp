@@ -15,7 +15,9 @@
 namespace vorsilan {
 namespace {
 
-bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+bool IsAbsolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
 
 std::string HomeFolder() {
     if (const char* home = std::getenv("HOME"); IsAbsolute(home)) return home;
@@ -89,7 +91,9 @@ RegistryStore RegistryStore::Default() {
     return RegistryStore(config + "/vorsilan/registry.reg");
 }
 
-bool RegistryStore::HasFullAccess() const { return !path_.empty() && CanReadAndReplace(path_); }
+bool RegistryStore::HasFullAccess() const {
+    return !path_.empty() && CanReadAndReplace(path_);
+}
 
 std::optional<RegFile> RegistryStore::Load() const {
     FileContent content;

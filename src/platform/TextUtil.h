@@ -8,7 +8,9 @@ namespace vorsilan {
 // Small text helpers shared by the INI writer and the registry store, both of which work on
 // 8-bit text and compare names the way Windows does for plain ASCII.
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 inline std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -16,7 +18,9 @@ inline std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -55,7 +59,8 @@ void ForEachBracketLine(std::string_view text, std::size_t from, Visit visit) {
     for (std::size_t pos = text.find('[', from); pos != std::string_view::npos;
          pos = text.find('[', pos)) {
         std::size_t lineStart = text.rfind('\n', pos);
-        lineStart = lineStart == std::string_view::npos || lineStart + 1 < from ? from : lineStart + 1;
+        lineStart =
+            lineStart == std::string_view::npos || lineStart + 1 < from ? from : lineStart + 1;
         LineSpan line = LineAt(text, lineStart);
         bool atStart = true;
         for (std::size_t i = lineStart; i < pos && atStart; ++i) atStart = IsBlank(text[i]);

@@ -40,7 +40,9 @@ int TApplication::Run() {
     return 0;  // closing the main dialog is the only way out, and it is not a failure
 }
 
-void TApplication::SetErrorPresenter(ErrorPresenter presenter) { presenter_ = std::move(presenter); }
+void TApplication::SetErrorPresenter(ErrorPresenter presenter) {
+    presenter_ = std::move(presenter);
+}
 
 void TApplication::ShowException(const QString& message) {
     QString text = QString::fromStdString(ErrorBoxText(message.toStdString()));

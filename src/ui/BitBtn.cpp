@@ -1,9 +1,10 @@
 #include "BitBtn.h"
-#include "Xpm.h"
 
 #include <QBitmap>
 #include <QKeyEvent>
 #include <QPixmap>
+
+#include "Xpm.h"
 
 namespace vorsilan {
 
@@ -53,7 +54,8 @@ void TBitBtn::SetGlyph(const QString& resource) {
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
         if (isEnabled()) click();
         event->accept();
         return;

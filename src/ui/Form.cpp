@@ -51,7 +51,9 @@ QWidget* TForm::FirstFocus() const {
     return stops.isEmpty() ? nullptr : stops.first();
 }
 
-void TForm::CaptureDesign() { CaptureDesignGeometry(this); }
+void TForm::CaptureDesign() {
+    CaptureDesignGeometry(this);
+}
 
 bool TForm::focusNextPrevChild(bool next) {
     QWidget* current = focusWidget();
@@ -78,7 +80,8 @@ bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
         // Now that the window manager has framed the window, centre the frame itself.
-        if (QScreen* screen = QGuiApplication::primaryScreen(); screen && frameGeometry() != geometry()) {
+        if (QScreen* screen = QGuiApplication::primaryScreen();
+            screen && frameGeometry() != geometry()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());

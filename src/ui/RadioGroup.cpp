@@ -10,7 +10,9 @@ namespace {
 constexpr int kTextHeight = 13;
 }  // namespace
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) { group_.setExclusive(true); }
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
+    group_.setExclusive(true);
+}
 
 void TRadioGroup::SetItems(const QStringList& items) {
     int index = ItemIndex();
@@ -33,7 +35,9 @@ void TRadioGroup::SetColumns(int columns) {
     ArrangeButtons();
 }
 
-int TRadioGroup::ItemIndex() const { return group_.checkedId(); }
+int TRadioGroup::ItemIndex() const {
+    return group_.checkedId();
+}
 
 void TRadioGroup::SetItemIndex(int index) {
     index = std::clamp(index, -1, static_cast<int>(buttons_.size()) - 1);

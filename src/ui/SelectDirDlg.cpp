@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
-#include <QStyle>
 #include <QStorageInfo>
+#include <QStyle>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -162,8 +162,7 @@ bool TSelectDirDlg::OpenFolder(const QString& folder) {
         QString reason = path.isEmpty() ? QString::fromLocal8Bit(std::strerror(ENOENT))
                                         : QString::fromLocal8Bit(std::strerror(EACCES));
         QString message = QString("Cannot open folder %1: %2").arg(folder, reason);
-        if (Application)
-            Application->ShowException(message);
+        if (Application) Application->ShowException(message);
         return false;
     }
     directory_ = path;
@@ -174,7 +173,8 @@ bool TSelectDirDlg::OpenFolder(const QString& folder) {
     QTreeWidgetItem* parentItem = nullptr;
     QTreeWidgetItem* current = nullptr;
     for (const QString& ancestor : Ancestors(path)) {
-        auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(directories_);
+        auto* item =
+            parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(directories_);
         item->setText(0, DisplayName(ancestor));
         item->setData(0, kPathRole, ancestor);
         item->setIcon(0, style->standardIcon(QStyle::SP_DirOpenIcon));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QComboBox>
-#include <QPair>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPair>
 #include <QPushButton>
 #include <QStringList>
 #include <QTreeWidget>

@@ -1,10 +1,11 @@
+#include <sys/stat.h>
+
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/stat.h>
 
 #include "Main.h"
 #include "ui/Application.h"
@@ -293,11 +294,9 @@ void MainTest::folderCheckFollowsTheText() {
         QString text;
         bool enabled;
     } rows[] = {
-        {Host() + "\\", true},
-        {Host() + "x", false},
-        {dir_->path() + "/other", false},
-        {"host", true},    // relative to the current folder
-        {"", false},       // "\Core.ini": the root
+        {Host() + "\\", true}, {Host() + "x", false}, {dir_->path() + "/other", false},
+        {"host", true},  // relative to the current folder
+        {"", false},     // "\Core.ini": the root
         {Host(), true},
     };
     int expectedChecks = checks_;
@@ -321,11 +320,13 @@ void MainTest::okWritesCoreIniThenTheStoreThenCloses_data() {
     QTest::addColumn<QByteArray>("coreIni");
     QByteArray before = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n";
     QTest::newRow("36 FPS") << 0
-                            << QByteArray("[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"
-                                          "port=1\r\nnet_mdm_server_send_every=3\r\n");
+                            << QByteArray(
+                                   "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"
+                                   "port=1\r\nnet_mdm_server_send_every=3\r\n");
     QTest::newRow("60 FPS") << 1
-                            << QByteArray("[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"
-                                          "port=1\r\nnet_mdm_server_send_every=5\r\n");
+                            << QByteArray(
+                                   "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"
+                                   "port=1\r\nnet_mdm_server_send_every=5\r\n");
     QTest::newRow("no selection leaves Core.ini alone") << -1 << before;
 }
 
@@ -401,10 +402,8 @@ void MainTest::tabOrderAndFirstFocus_data() {
     QTest::addColumn<QStringList>("order");  // the first entry has the focus after the show
     QTest::newRow("selection, group enabled")
         << 1 << true << QStringList{"rgTipus_item1", "edKonyvtar", "btnOk", "btnCancel"};
-    QTest::newRow("no selection") << -1 << true
-                                  << QStringList{"edKonyvtar", "btnOk", "btnCancel"};
-    QTest::newRow("group and OK disabled") << 0 << false
-                                           << QStringList{"edKonyvtar", "btnCancel"};
+    QTest::newRow("no selection") << -1 << true << QStringList{"edKonyvtar", "btnOk", "btnCancel"};
+    QTest::newRow("group and OK disabled") << 0 << false << QStringList{"edKonyvtar", "btnCancel"};
 }
 
 void MainTest::tabOrderAndFirstFocus() {
@@ -527,12 +526,14 @@ void MainTest::badStoreLinesAreReportedAndKept_data() {
     const QByteArray type = "\"Type\"=\"1\"\r\n";
     const QString noNumber = "'' is not a valid integer value.";
     QTest::newRow("unterminated string") << head + path + "\"Type\"=\"1\r\n" << noNumber;
-    QTest::newRow("bad escape") << head + path + type + "\"Other\"=\"a\\qb\"\r\n" << "";
-    QTest::newRow("odd hex digits") << head + path + type + "\"Bin\"=hex:0,1\r\n" << "";
+    QTest::newRow("bad escape") << head + path + type + "\"Other\"=\"a\\qb\"\r\n"
+                                << "";
+    QTest::newRow("odd hex digits") << head + path + type + "\"Bin\"=hex:0,1\r\n"
+                                    << "";
     QTest::newRow("non-hex digits") << head + path + "\"Type\"=hex(1):zz,00\r\n" << noNumber;
     QTest::newRow("unknown data form") << head + path + "\"Type\"=strange:01\r\n" << noNumber;
-    QTest::newRow("unknown type number")
-        << head + path + "\"Type\"=hex(7b):31,00\r\n" << "Invalid data type for 'Type'";
+    QTest::newRow("unknown type number") << head + path + "\"Type\"=hex(7b):31,00\r\n"
+                                         << "Invalid data type for 'Type'";
     QTest::newRow("key line without its bracket")
         << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\r\n" + path + type << "";
     QTest::newRow("stray text before REGEDIT4") << "stray text\r\n" + head + path + type << "";
@@ -605,8 +606,9 @@ void MainTest::controlsHaveAccessibleNames() {
         QCOMPARE(accessible->text(QAccessible::Name), row.name);
         QCOMPARE(accessible->role(), row.role);
     }
-    QCOMPARE(QAccessible::queryAccessibleInterface(form_->SpeedButton1)->text(QAccessible::Description),
-             QString("Opens the directory chooser"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(form_->SpeedButton1)->text(QAccessible::Description),
+        QString("Opens the directory chooser"));
     QCOMPARE(form_->Label2->buddy(), form_->edKonyvtar);
 }
 
@@ -633,10 +635,12 @@ void MainTest::glyphsAndIconStaySharpAtTwiceTheScale() {
         QCOMPARE(greyed.toImage().size(), QSize(36, 36));
     }
     // Our direct XPM reading gives what the image reader gives.
-    for (const char* resource : {":/icons/MAINICON.xpm", ":/icons/MAINICON@2x.xpm", ":/glyphs/ok.xpm"}) {
+    for (const char* resource :
+         {":/icons/MAINICON.xpm", ":/icons/MAINICON@2x.xpm", ":/glyphs/ok.xpm"}) {
         QImage read(resource);
         QVERIFY2(!read.isNull(), resource);
-        read.setDevicePixelRatio(1);  // the reader takes "@2x" in a name as a ratio; we set it where used
+        read.setDevicePixelRatio(
+            1);  // the reader takes "@2x" in a name as a ratio; we set it where used
         QCOMPARE(LoadXpm(resource).toImage().convertToFormat(QImage::Format_ARGB32),
                  read.convertToFormat(QImage::Format_ARGB32));
     }

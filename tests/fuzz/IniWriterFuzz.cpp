@@ -15,7 +15,9 @@ using namespace vorsilan::fuzz;
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -56,7 +58,8 @@ Found Read(std::string_view text, std::string_view section, std::string_view key
         }
         if (!inside || trimmed.starts_with(';')) continue;
         auto equals = line.find('=');
-        if (equals == std::string_view::npos || !SameIgnoringCase(Trim(line.substr(0, equals)), Trim(key)))
+        if (equals == std::string_view::npos ||
+            !SameIgnoringCase(Trim(line.substr(0, equals)), Trim(key)))
             continue;
         if (++found.count == 1) {
             std::string_view value = line.substr(equals + 1);
@@ -67,7 +70,9 @@ Found Read(std::string_view text, std::string_view section, std::string_view key
     return found;
 }
 
-bool Breaks(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos; }
+bool Breaks(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos;
+}
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "property broken: %s\n", what);

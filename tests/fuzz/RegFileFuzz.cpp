@@ -2,8 +2,8 @@
 // value must read back exactly, and every line the edit did not replace must still be there.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "Lines.h"
 #include "platform/RegFile.h"

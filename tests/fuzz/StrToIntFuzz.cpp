@@ -15,8 +15,10 @@ std::optional<int64_t> Reference(const std::string& text) {
     while (i < text.size() && text[i] == ' ') ++i;
     std::string rest = text.substr(i);
     std::size_t prefix = 0;
-    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) prefix = 1;
-    else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) prefix = 2;
+    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X'))
+        prefix = 1;
+    else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
+        prefix = 2;
     if (prefix) {
         std::string digits = rest.substr(prefix);
         if (digits.empty()) return std::nullopt;

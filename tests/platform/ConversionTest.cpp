@@ -1,7 +1,6 @@
-#include "platform/Conversion.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/Conversion.h"
 #include "platform/Exception.h"
 
 namespace vorsilan {
@@ -12,7 +11,9 @@ struct Accepted {
     int value;
 };
 
-void PrintTo(const Accepted& row, std::ostream* out) { *out << "'" << row.text << "'"; }
+void PrintTo(const Accepted& row, std::ostream* out) {
+    *out << "'" << row.text << "'";
+}
 
 class StrToIntAccepts : public ::testing::TestWithParam<Accepted> {};
 
@@ -24,8 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StrToIntAccepts,
     ::testing::Values(Accepted{"0", 0}, Accepted{"1", 1}, Accepted{"-1", -1}, Accepted{"+1", 1},
                       Accepted{"   1", 1}, Accepted{"007", 7}, Accepted{"$1", 1},
-                      Accepted{"0x1", 1}, Accepted{"0X1", 1}, Accepted{"x1", 1},
-                      Accepted{"X1", 1}, Accepted{"  $ff", 255}, Accepted{"$Ff", 255},
+                      Accepted{"0x1", 1}, Accepted{"0X1", 1}, Accepted{"x1", 1}, Accepted{"X1", 1},
+                      Accepted{"  $ff", 255}, Accepted{"$Ff", 255},
                       Accepted{"2147483647", 2147483647}, Accepted{"-2147483648", INT32_MIN},
                       Accepted{"-0", 0}, Accepted{"$7FFFFFFF", 2147483647},
                       Accepted{"$80000000", INT32_MIN}, Accepted{"$FFFFFFFF", -1},

@@ -200,7 +200,8 @@ TEST_F(FaultInjection, OneVeryLongLineIsKept) {
     std::string line(8u << 20, 'v');
     WriteBytes(CoreIni(), "[A]\nk=" + line);
     EXPECT_EQ(WriteOutcome(HostName()), 1);
-    EXPECT_EQ(ReadBytes(CoreIni()), "[A]\nk=" + line + "\n[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n");
+    EXPECT_EQ(ReadBytes(CoreIni()),
+              "[A]\nk=" + line + "\n[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n");
 }
 
 // The store under the same kind of failure.

@@ -18,7 +18,9 @@ struct Edit {
     std::string after;
 };
 
-void PrintTo(const Edit& edit, std::ostream* out) { *out << edit.name; }
+void PrintTo(const Edit& edit, std::ostream* out) {
+    *out << edit.name;
+}
 
 class WithIniValueEdits : public ::testing::TestWithParam<Edit> {};
 

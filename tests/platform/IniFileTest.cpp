@@ -1,5 +1,3 @@
-#include "platform/IniFile.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/Exception.h"
+#include "platform/IniFile.h"
 
 namespace vorsilan {
 namespace {

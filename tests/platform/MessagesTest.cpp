@@ -1,8 +1,7 @@
-#include "platform/Messages.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/Exception.h"
+#include "platform/Messages.h"
 
 namespace vorsilan {
 namespace {

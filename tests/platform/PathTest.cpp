@@ -87,7 +87,7 @@ TEST_F(FileExistsTest, TrueForFilesOfAnyKindButFolders) {
         bool exists;
     } rows[] = {
         {dir.Path() + "\\Core.ini", true},
-        {dir.Path() + "\\\\Core.ini", true},       // doubled separator counts as one
+        {dir.Path() + "\\\\Core.ini", true},  // doubled separator counts as one
         {dir.Path() + "\\.\\Core.ini", true},
         {dir.Path() + "/.hidden", true},
         {dir.Path() + "/readonly", true},

@@ -133,7 +133,8 @@ TEST(FileExistsContract, FilesCountFoldersDoNot) {
 TEST(IniFileContract, BothKeysAreWrittenAndTheOtherSettingsKept) {
     Scratch scratch;
     const std::string before =
-        "[General]\r\nname=x\r\n\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 3\r\nport=1\r\n";
+        "[General]\r\nname=x\r\n\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every = "
+        "3\r\nport=1\r\n";
     WriteBytes(scratch.Path("Core.ini"), before);
     TIniFile ini(scratch.Host("Core.ini"));
     ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
@@ -186,7 +187,8 @@ TEST(IniFileContract, AReadOnlyFileIsRefused) {
                     fs::perm_options::remove);
     bool refused = false;
     try {
-        TIniFile(scratch.Host("Core.ini")).WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
+        TIniFile(scratch.Host("Core.ini"))
+            .WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
     } catch (const Exception& error) {
         refused = true;
         EXPECT_EQ(error.Message(), "Unable to write to " + scratch.Host("Core.ini"));
@@ -195,7 +197,8 @@ TEST(IniFileContract, AReadOnlyFileIsRefused) {
     if (UnderWine()) {
         // Wine keeps the read-only attribute as missing write permission bits, which do not bind
         // root, so run as root its profile writer writes the file anyway; Windows refuses it.
-        EXPECT_TRUE(refused ? after == before : ReadIni(after)["COMMUNICATIONS"]["net_mdm_client_send_every"] == "5");
+        EXPECT_TRUE(refused ? after == before
+                            : ReadIni(after)["COMMUNICATIONS"]["net_mdm_client_send_every"] == "5");
     } else {
         EXPECT_TRUE(refused);
         EXPECT_EQ(after, before);
@@ -234,8 +237,8 @@ TEST_F(RegistryContract, CreateOpenWriteAndReadBack) {
     EXPECT_FALSE(registry.HasCurrentKey()) << "the key test leaves no key open";
     ASSERT_TRUE(registry.OpenKey(key));
     EXPECT_EQ(registry.ReadString("Missing"), "");
-    const std::string texts[] = {"c:\\", "", "C:\\Games\\GPL\\", "with \"quotes\"", "trailing  ",
-                                 "%PATH%", "0", "-1"};
+    const std::string texts[] = {
+        "c:\\", "", "C:\\Games\\GPL\\", "with \"quotes\"", "trailing  ", "%PATH%", "0", "-1"};
     for (const std::string& text : texts) {
         registry.WriteString("Path", text);
         EXPECT_EQ(registry.ReadString("Path"), text);

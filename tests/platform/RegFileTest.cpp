@@ -1,13 +1,15 @@
-#include "platform/RegFile.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/RegFile.h"
 
 namespace vorsilan {
 namespace {
 
 constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\Harvask";
 
-RegValue Sz(const std::string& text) { return {REG_SZ, text + '\0'}; }
+RegValue Sz(const std::string& text) {
+    return {REG_SZ, text + '\0'};
+}
 
 TEST(RegFile, ReadsEveryValueFormRegeditWrites) {
     const std::string text =
@@ -169,7 +171,8 @@ TEST(RegFile, AContinuationNeverSwallowsAKeyHeaderOrABlankLine) {
     EXPECT_TRUE(file.HasKey(kKey));
     EXPECT_EQ(file.Value(kKey, "Path"), Sz("x"));
     EXPECT_EQ(file.Value("HKEY_CURRENT_USER\\B", "After"), Sz("y"));
-    EXPECT_FALSE(file.Value("HKEY_CURRENT_USER\\A", "Long"));  // a dangling continuation is no value
+    EXPECT_FALSE(
+        file.Value("HKEY_CURRENT_USER\\A", "Long"));  // a dangling continuation is no value
     EXPECT_EQ(file.Serialize(), text);
 }
 

@@ -1,5 +1,3 @@
-#include "platform/Registry.h"
-
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -8,6 +6,7 @@
 
 #include "TempDir.h"
 #include "platform/Exception.h"
+#include "platform/Registry.h"
 
 namespace vorsilan {
 namespace {
@@ -133,8 +132,9 @@ TEST_F(RegistryTest, AwkwardTextsRoundTrip) {
     setup.SetRootKey(RootKey::LocalMachine);
     setup.CreateKey(kKey);
     auto registry = Opened();
-    const std::string texts[] = {"", "c:\\", "C:\\Games\\GPL\\", "with \"quotes\"", "trailing  ",
-                                 "\xC3\xA9\xFF", "%PATH%", "a\nb", std::string(3000, 'x')};
+    const std::string texts[] = {
+        "",       "c:\\", "C:\\Games\\GPL\\",    "with \"quotes\"", "trailing  ", "\xC3\xA9\xFF",
+        "%PATH%", "a\nb", std::string(3000, 'x')};
     for (const std::string& text : texts) {
         registry->WriteString("Path", text);
         EXPECT_EQ(TRegistry(Store()).ReadString("Path"), "") << "no key open in a fresh accessor";

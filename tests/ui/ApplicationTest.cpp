@@ -32,7 +32,8 @@ void ApplicationTest::guardShowsErrorsByTheFullStopRule_data() {
                                       << "Unable to write to c:\\Core.ini.";
     QTest::newRow("ends in an apostrophe") << "Failed to set data for 'Path'"
                                            << "Failed to set data for 'Path'";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void ApplicationTest::guardShowsErrorsByTheFullStopRule() {

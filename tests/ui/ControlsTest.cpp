@@ -31,7 +31,7 @@ void ControlsTest::editFiresOnceForEachRealChange() {
     });
     edit.SetText("c:\\");  // the same text: nothing
     QCOMPARE(seen, QStringList{});
-    edit.SetText("C:\\");  // differs in case only: a change
+    edit.SetText("C:\\");                 // differs in case only: a change
     QCOMPARE(seen, QStringList{"C:\\"});  // fired before SetText returned
     edit.SetText("");
     QCOMPARE(seen, (QStringList{"C:\\", ""}));

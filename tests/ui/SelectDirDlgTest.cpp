@@ -41,7 +41,8 @@ void SelectDirDlgTest::init() {
     QFile(dir_->path() + "/host/Core.ini").open(QIODevice::WriteOnly);
     application_ = std::make_unique<TApplication>();
     errors_.clear();
-    application_->SetErrorPresenter([this](const QString&, const QString& text) { errors_ << text; });
+    application_->SetErrorPresenter(
+        [this](const QString&, const QString& text) { errors_ << text; });
 }
 
 void SelectDirDlgTest::cleanup() {

@@ -1,6 +1,7 @@
 // Renders the icon artwork:
-//     vorsilan_render_icon <folder> <name> <size>...   PNGs in <folder>/<size>x<size>/apps/<name>.png
-//     vorsilan_render_icon --xpm <file> <size>          one 24-bit XPM, for the icon resource
+//     vorsilan_render_icon <folder> <name> <size>...   PNGs in
+//     <folder>/<size>x<size>/apps/<name>.png vorsilan_render_icon --xpm <file> <size>          one
+//     24-bit XPM, for the icon resource
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,7 +24,8 @@ int main(int argc, char* argv[]) {
         int size = std::atoi(argv[i]);
         QString folder = QString("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(size);
         QDir().mkpath(folder);
-        if (!DrawVorsilanIcon(size).save(folder + "/" + QString::fromLocal8Bit(argv[2]) + ".png", "PNG"))
+        if (!DrawVorsilanIcon(size).save(folder + "/" + QString::fromLocal8Bit(argv[2]) + ".png",
+                                         "PNG"))
             return 1;
     }
     return 0;
