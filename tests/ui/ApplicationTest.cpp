@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QScreen>
 #include <QtTest>
 
 #include "platform/Exception.h"
@@ -15,6 +16,7 @@ private slots:
     void guardShowsErrorsByTheFullStopRule_data();
     void guardShowsErrorsByTheFullStopRule();
     void defaultBoxIsModalWithAStopIconAndOneOkButton();
+    void boxOverAFormNotShownYetIsCentredOnTheScreen();
     void runShowsTheMainFormAndEndsWithZero();
     void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 };
@@ -78,6 +80,23 @@ void ApplicationTest::defaultBoxIsModalWithAStopIconAndOneOkButton() {
     QVERIFY(checked);
     QVERIFY(form->isEnabled());
     QVERIFY(form->isVisible());
+}
+
+void ApplicationTest::boxOverAFormNotShownYetIsCentredOnTheScreen() {
+    TApplication application;
+    application.CreateForm(new TForm);  // not shown: the error comes while it loads
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->parentWidget(), nullptr);
+        QRect screen = box->screen()->availableGeometry();
+        QVERIFY(qAbs(box->frameGeometry().center().x() - screen.center().x()) <= 4);
+        checked = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+    application.Guard([] { throw Exception("'one' is not a valid integer value"); });
+    QVERIFY(checked);
 }
 
 void ApplicationTest::runShowsTheMainFormAndEndsWithZero() {
