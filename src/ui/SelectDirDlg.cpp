@@ -71,6 +71,10 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
 
     drives_ = new QComboBox(this);
     drives_->setObjectName("drives");
+    // A list that drops down below the box, as the original's drive list did. The style's own
+    // popup, laid over the box at the current drive, stayed unpainted on X11 whenever the
+    // current drive was not the first.
+    drives_->setStyleSheet("QComboBox { combobox-popup: 0; }");
     auto* drivesLabel = new QLabel("D&rives:", this);
     drivesLabel->setBuddy(drives_);
 
