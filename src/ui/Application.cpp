@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "Form.h"
 #include "platform/Exception.h"
@@ -46,7 +47,16 @@ void TApplication::SetErrorPresenter(ErrorPresenter presenter) {
 
 void TApplication::ShowException(const QString& message) {
     QString text = QString::fromStdString(ErrorBoxText(message.toStdString()));
+    // The form is disabled while the box is up, and enabled again afterwards with the focus
+    // back where it was (disabling takes it away).
+    QPointer<QWidget> focus = mainForm_ ? mainForm_->focusWidget() : nullptr;
+    if (mainForm_) mainForm_->setEnabled(false);
     presenter_(title_, text);
+    if (mainForm_) {
+        mainForm_->setEnabled(true);
+        if (focus && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+        if (mainForm_->isVisible()) mainForm_->activateWindow();  // back from the box
+    }
 }
 
 void TApplication::Guard(const std::function<void()>& handler) {

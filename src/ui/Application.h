@@ -31,7 +31,8 @@ public:
     int Run();
 
     // What the error box shows: a caption and a text. The default presenter opens a modal box
-    // with a stop icon and one OK button; tests put in one that only records.
+    // with a stop icon and one OK button; tests put in one that only records. The main form is
+    // disabled while the presenter runs.
     using ErrorPresenter = std::function<void(const QString& caption, const QString& text)>;
     void SetErrorPresenter(ErrorPresenter presenter);
 
@@ -50,7 +51,8 @@ private:
 // The one application object of the process, or null before it exists.
 extern TApplication* Application;
 
-// The default presenter: a modal box, stop icon, one OK button, over the main form.
+// The default presenter: a modal box, stop icon, one OK button, centred over owner when that is
+// shown and on the screen otherwise.
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text);
 
 }  // namespace vorsilan

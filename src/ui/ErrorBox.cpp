@@ -6,12 +6,17 @@
 namespace vorsilan {
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
-    // Application-modal: the form takes no input while the box is up and takes it again, with
-    // its focus where it was, once the box is closed. Over a form not shown yet (an error while
-    // it loads) the box has no owner, so that it is centred on the screen, not on a hidden window.
-    if (owner && !owner->isVisible()) owner = nullptr;
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    // Application-modal and without a parent: the form is disabled while the box is up, and a
+    // child of a disabled form could not be clicked. It is centred over the form when that is
+    // shown, and on the screen otherwise (an error while the form loads).
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
+    if (owner && owner->isVisible()) {
+        box.show();  // its size is known only once it is laid out for showing
+        QRect frame = box.frameGeometry();
+        frame.moveCenter(owner->frameGeometry().center());
+        box.move(frame.topLeft());
+    }
     box.exec();
 }
 

@@ -111,6 +111,7 @@ void MainTest::init() {
     errors_.clear();
     application_->SetErrorPresenter([this](const QString& caption, const QString& text) {
         QCOMPARE(caption, QString("vorsilan_app_tests"));
+        QVERIFY(!form_->isEnabled());  // the dialog is disabled while the box is up
         errors_ << text;
     });
     form_ = new TdlgMain;
@@ -359,6 +360,7 @@ void MainTest::okWithAFailingIniWriteLeavesTheStoreAndTheDialog() {
     QCOMPARE(ReadAll(StorePath()), stored);
     QVERIFY(form_->isVisible());
     QVERIFY(form_->isEnabled());
+    QVERIFY(form_->btnOk->isEnabled());
 }
 
 void MainTest::okWithAFailingSaveKeepsTheCoreIniChange() {

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QtTest>
@@ -59,44 +60,59 @@ void ApplicationTest::guardShowsErrorsByTheFullStopRule() {
 void ApplicationTest::defaultBoxIsModalWithAStopIconAndOneOkButton() {
     TApplication application;
     auto* form = new TForm;
+    auto* edit = new QLineEdit(form);
     application.CreateForm(form);
+    form->resize(298, 171);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    bool checked = false;
+    edit->setFocus();
+    // What the box shows, read while it is up; it is closed first so that a failure cannot
+    // leave it waiting.
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+    bool modal = false, formEnabled = true, okEnabled = false;
+    QPoint offset;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QString("vorsilan_ui_tests_application"));
-        QCOMPARE(box->text(), QString("Unable to write to x."));
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QCOMPARE(box->buttons().size(), 1);
-        QCOMPARE(box->standardButton(box->buttons().first()), QMessageBox::Ok);
-        QCOMPARE(box->parentWidget(), form);
-        QVERIFY(box->isModal());
-        checked = true;
+        if (!box) return;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) buttons << box->standardButton(button);
+        modal = box->isModal();
+        formEnabled = form->isEnabled();
+        okEnabled = box->button(QMessageBox::Ok)->isEnabled();
+        offset = box->frameGeometry().center() - form->frameGeometry().center();
         box->button(QMessageBox::Ok)->click();
     });
     application.Guard([] { throw Exception("Unable to write to x"); });
-    QVERIFY(checked);
-    QVERIFY(form->isEnabled());
+    QCOMPARE(title, QString("vorsilan_ui_tests_application"));
+    QCOMPARE(text, QString("Unable to write to x."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QVERIFY(modal);
+    QVERIFY(!formEnabled);  // disabled while the box is up
+    QVERIFY(okEnabled);
+    QVERIFY2(offset.manhattanLength() <= 4, "the box is centred over the form");
+    QVERIFY(form->isEnabled());  // and enabled again afterwards, with its focus back
     QVERIFY(form->isVisible());
+    QCOMPARE(form->focusWidget(), edit);
+    QTRY_COMPARE(QApplication::focusWidget(), edit);  // once the form is active again
 }
 
 void ApplicationTest::boxOverAFormNotShownYetIsCentredOnTheScreen() {
     TApplication application;
     application.CreateForm(new TForm);  // not shown: the error comes while it loads
-    bool checked = false;
+    QPoint offset(1000, 1000);
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        QCOMPARE(box->parentWidget(), nullptr);
-        QRect screen = box->screen()->availableGeometry();
-        QVERIFY(qAbs(box->frameGeometry().center().x() - screen.center().x()) <= 4);
-        checked = true;
+        if (!box) return;
+        offset = box->frameGeometry().center() - box->screen()->availableGeometry().center();
         box->button(QMessageBox::Ok)->click();
     });
     application.Guard([] { throw Exception("'one' is not a valid integer value"); });
-    QVERIFY(checked);
+    QVERIFY2(offset.manhattanLength() <= 8, "the box is centred on the screen");
 }
 
 void ApplicationTest::runShowsTheMainFormAndEndsWithZero() {
