@@ -37,13 +37,6 @@ private:
     int fd_;
 };
 
-std::string FolderOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -113,6 +106,13 @@ std::error_code RewriteInPlace(const std::string& target, std::string_view conte
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
 
 std::error_code ReadFileContent(const std::string& path, FileContent& content) {
     content = {};

@@ -33,6 +33,9 @@ std::error_code ReplaceFileContent(const std::string& path, std::string_view con
 // ELOOP after 40 links. A dangling link yields the missing target's path.
 std::error_code ResolveSymlinks(const std::string& path, std::string& target);
 
+// The folder part of a native path: "." when it has none, "/" for a name in the root.
+std::string FolderOf(const std::string& path);
+
 // True when the file exists and both reading it and replacing it would be allowed.
 bool CanReadAndReplace(const std::string& path);
 

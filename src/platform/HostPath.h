@@ -15,6 +15,10 @@ namespace vorsilan {
 // error messages keep the text the caller gave, not this translation.
 std::string NativePath(std::string_view hostPath);
 
+// The user's home folder: $HOME when it is absolute, else the password database's entry; ""
+// when neither gives an absolute path.
+std::string HomeFolder();
+
 // The Wine prefix: $WINEPREFIX, or $HOME/.wine when that is unset or empty; "" without a home.
 std::string WinePrefix();
 

@@ -18,9 +18,8 @@ bool BreaksLines(std::string_view text) {
 
 // The name inside a section header line, or nullopt when the line is no header.
 std::optional<std::string_view> SectionNameOf(std::string_view line) {
-    std::string_view trimmed = TrimBlanks(line);
-    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
-    return TrimBlanks(trimmed.substr(1, trimmed.size() - 2));
+    auto inner = BracketedText(line);
+    return inner ? std::optional(TrimBlanks(*inner)) : std::nullopt;
 }
 
 // Offset of the "=" of a key line whose key is key, or npos.

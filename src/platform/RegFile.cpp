@@ -196,7 +196,7 @@ void RegFile::ForEachBlockLine(std::size_t blockStart, Visit visit) const {
         std::string_view lineText =
             text.substr(line.first.begin, line.first.end - line.first.begin);
         std::string_view trimmed = TrimBlanks(lineText);
-        if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') return;
+        if (BracketedText(lineText)) return;  // the next key's header
         line.blank = trimmed.empty();
         if (!line.blank && (trimmed.front() == '"' || trimmed.front() == '@')) {
             std::string logical(lineText);
@@ -271,9 +271,9 @@ void RegFile::AddKey(std::string_view keyPath) {
     }
     if (!hasSignature) text_ = std::string(kSignature) + lineBreak_ + lineBreak_ + text_;
     EndLine(text_, lineBreak_);
-    LineSpan last{0, 0, 0};
-    for (std::size_t offset = 0; offset < text_.size(); offset = last.next)
-        last = LineAt(text_, offset);
+    // The text now ends in a line break; the last line starts after the one before it.
+    std::size_t before = text_.size() < 2 ? std::string::npos : text_.rfind('\n', text_.size() - 2);
+    LineSpan last = LineAt(text_, before == std::string::npos ? 0 : before + 1);
     bool lastBlank =
         text_.empty() ||
         TrimBlanks(std::string_view(text_).substr(last.begin, last.end - last.begin)).empty();
@@ -295,9 +295,12 @@ std::optional<RegValue> RegFile::Value(std::string_view keyPath, std::string_vie
 bool RegFile::SetValue(std::string_view keyPath, std::string_view name, const RegValue& value) {
     for (char c : name)
         if (IsControl(static_cast<unsigned char>(c))) return false;
-    if (!HasKey(keyPath)) return false;
-    AddKey(keyPath);  // a key known only from a key below it gets a block of its own
     std::size_t start = BlockStart(keyPath);
+    if (start == std::string::npos) {
+        if (!HasKey(keyPath)) return false;
+        AddKey(keyPath);  // a key known only from a key below it gets a block of its own
+        start = BlockStart(keyPath);
+    }
 
     std::optional<BlockLine> existing;
     std::size_t insertAt = start;  // after the header, or after the last non-blank line

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,14 @@ inline LineSpan LineAt(std::string_view text, std::size_t offset) {
     return line;
 }
 
+// The text between the brackets of a line whose text, trimmed, is "[" inner "]"; nullopt for
+// any other line. Section headers of INI files and key lines of registry exports look alike.
+inline std::optional<std::string_view> BracketedText(std::string_view line) {
+    std::string_view trimmed = TrimBlanks(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
+    return trimmed.substr(1, trimmed.size() - 2);
+}
+
 // Calls visit(line, inner) for every line at or after from whose text, trimmed, is "[" inner "]",
 // in order, until visit returns true. Only a line that starts with "[" after blanks can be one,
 // so the scan jumps from bracket to bracket instead of walking every line.
@@ -65,10 +74,8 @@ void ForEachBracketLine(std::string_view text, std::size_t from, Visit visit) {
         bool atStart = true;
         for (std::size_t i = lineStart; i < pos && atStart; ++i) atStart = IsBlank(text[i]);
         if (atStart) {
-            std::string_view trimmed = TrimBlanks(text.substr(line.begin, line.end - line.begin));
-            if (trimmed.size() >= 2 && trimmed.back() == ']' &&
-                visit(line, trimmed.substr(1, trimmed.size() - 2)))
-                return;
+            auto inner = BracketedText(text.substr(line.begin, line.end - line.begin));
+            if (inner && visit(line, *inner)) return;
         }
         if (line.next <= pos) return;  // the last line, already looked at
         pos = line.next;
