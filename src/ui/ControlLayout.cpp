@@ -1,6 +1,8 @@
 #include "ControlLayout.h"
 
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -66,6 +68,17 @@ void ArrangeChildren(QWidget* parent) {
         child->setGeometry(0, free, parent->width(), height);
     }
     if (client) client->setGeometry(0, 0, parent->width(), std::max(0, free));
+}
+
+void CentreWindow(QWidget* window, QPoint centre) {
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(centre);
+    window->move(frame.topLeft());
+}
+
+void CentreOnPrimaryScreen(QWidget* window) {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        CentreWindow(window, screen->availableGeometry().center());
 }
 
 }  // namespace vorsilan

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 class QWidget;
 
 namespace vorsilan {
@@ -16,5 +18,12 @@ void CaptureDesignGeometry(QWidget* root);
 
 // Places parent's direct children by the rules, for parent's current size.
 void ArrangeChildren(QWidget* parent);
+
+// Moves a window so that its frame is centred on centre. Before the window is first shown its
+// frame is not known yet and the client area is centred instead.
+void CentreWindow(QWidget* window, QPoint centre);
+
+// Centres a window on the primary screen's available area.
+void CentreOnPrimaryScreen(QWidget* window);
 
 }  // namespace vorsilan

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "Application.h"
+#include "ControlLayout.h"
 
 namespace vorsilan {
 
@@ -13,9 +14,7 @@ void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text) {
     box.setWindowModality(Qt::ApplicationModal);
     if (owner && owner->isVisible()) {
         box.show();  // its size is known only once it is laid out for showing
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(owner->frameGeometry().center());
-        box.move(frame.topLeft());
+        CentreWindow(&box, owner->frameGeometry().center());
     }
     box.exec();
 }

@@ -1,8 +1,7 @@
 #include "Form.h"
 
-#include <QGuiApplication>
+#include <QEvent>
 #include <QLineEdit>
-#include <QScreen>
 
 #include "Application.h"
 #include "ControlLayout.h"
@@ -15,18 +14,10 @@ void TForm::ShowForm() {
     if (shown_) return;
     shown_ = true;
     RunHandler([this] { FormShow(this); });
-    CentreOnPrimaryScreen();
+    // The window manager places the frame around this position; once it has framed the window,
+    // the first activation centres the frame itself.
+    CentreOnPrimaryScreen(this);
     show();
-}
-
-void TForm::CentreOnPrimaryScreen() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    // The frame is not known before the window is first shown; the window manager places the
-    // frame around this position, so the client area is centred.
-    QRect client(QPoint(0, 0), size());
-    client.moveCenter(screen->availableGeometry().center());
-    move(client.topLeft());
 }
 
 void TForm::RunHandler(const std::function<void()>& handler) {
@@ -79,13 +70,7 @@ bool TForm::event(QEvent* event) {
     bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
-        // Now that the window manager has framed the window, centre the frame itself.
-        if (QScreen* screen = QGuiApplication::primaryScreen();
-            screen && frameGeometry() != geometry()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        if (frameGeometry() != geometry()) CentreOnPrimaryScreen(this);
         if (QWidget* first = FirstFocus()) {
             first->setFocus(Qt::TabFocusReason);
             if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();

@@ -45,8 +45,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void CentreOnPrimaryScreen();
-
     bool shown_ = false;
     bool activated_ = false;
 };

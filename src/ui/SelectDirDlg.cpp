@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <cstring>
 
 #include "Application.h"
+#include "ControlLayout.h"
 #include "Form.h"
 #include "platform/HostPath.h"
 
@@ -230,11 +229,7 @@ bool SelectDirectory(QString& directory, int /*options*/, int /*helpContext*/) {
         dialog.DirectoryList()->setFont(owner->font());
     }
     dialog.OpenFolder(TSelectDirDlg::StartFolder(directory));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = dialog.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        dialog.move(frame.topLeft());
-    }
+    CentreOnPrimaryScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     directory = dialog.Directory();
     return true;
