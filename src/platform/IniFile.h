@@ -8,13 +8,17 @@ namespace vorsilan {
 
 // Returns content with key = value in section, or nullopt when content cannot be edited safely
 // as 8-bit text (a UTF-16 byte-order mark, a NUL byte) or a name or value would break the file's
-// lines. Section and key names match after trimming, without regard to ASCII case; the first
-// matching section and the first matching key in it win. Every other line stays byte-for-byte:
+// lines. Lines are read as the Windows profile reader reads them (see IniFile.cpp): a line ends
+// at CRLF, LF or a lone CR; space, tab, \v, \f and ^Z are blanks; a header's name runs from its
+// "[" to the last "]". Section and key names match after trimming, without regard to ASCII case;
+// the first matching section and the first matching key line in it win, as they do for the
+// reader; the nameless section (section "") is the lines before the first header. Every other
+// line stays byte-for-byte:
 // - a present key keeps its line up to and including the blanks after "="; the rest up to the
-//   line break becomes value;
+//   line break becomes value; a key line without "=" gets "=" value after its name;
 // - a missing key is added after the last non-blank line of its section;
 // - a missing section is added at the end, after a line break if the last line has none.
-// Added lines use the text's own line break (CRLF when it has none).
+// Added lines end with the file's first line break, CRLF when it has none or it is a lone CR.
 std::optional<std::string> WithIniValue(std::string_view content, std::string_view section,
                                         std::string_view key, std::string_view value);
 

@@ -58,6 +58,37 @@ TEST_F(IniFileTest, BothKeysWrittenWithEveryOtherByteKept) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"});
 }
 
+// Files the Windows profile reader reads differently from a plain "[name]" and "key=value"
+// grammar: both writes land where the reader looks, and nothing else changes.
+TEST_F(IniFileTest, BothKeysLandWhereTheReaderLooks) {
+    struct Row {
+        const char* what;
+        std::string before, after;
+    } rows[] = {
+        {"text after the header", "[COMMUNICATIONS] ; network\r\nport=1\r\n",
+         "[COMMUNICATIONS] ; network\r\nport=1\r\nnet_mdm_client_send_every=5\r\n"
+         "net_mdm_server_send_every=5\r\n"},
+        {"\\v and \\f as blanks", "\v[COMMUNICATIONS]\f\n\fnet_mdm_server_send_every\v=\v3\f\n",
+         "\v[COMMUNICATIONS]\f\n\fnet_mdm_server_send_every\v=\v5\n"
+         "net_mdm_client_send_every=5\n"},
+        {"keys without \"=\"",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every\r\nnet_mdm_server_send_every\r\n"
+         "net_mdm_client_send_every=3\r\n",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n"
+         "net_mdm_client_send_every=3\r\n"},
+        {"lone CR line ends", "[COMMUNICATIONS]\rnet_mdm_client_send_every=3\rport=1\r",
+         "[COMMUNICATIONS]\rnet_mdm_client_send_every=5\rport=1\r"
+         "net_mdm_server_send_every=5\r\n"},
+    };
+    for (const Row& row : rows) {
+        WriteBytes(Native(), row.before);
+        TIniFile ini(HostName());
+        ini.WriteString(kSection, kClient, "5");
+        ini.WriteString(kSection, kServer, "5");
+        EXPECT_EQ(ReadBytes(Native()), row.after) << row.what;
+    }
+}
+
 TEST_F(IniFileTest, ADeletedFileIsCreatedAgain) {
     TIniFile ini(HostName());
     ini.WriteString(kSection, kClient, "3");
