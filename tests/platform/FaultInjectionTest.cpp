@@ -1,15 +1,23 @@
-// The INI writer and the registry store under failures from outside: a full disk, folders and files
-// without permission, links, and very large files. Each case checks that the file was either edited
-// exactly or left byte for byte as it was, with the right error.
+// The INI writer and the registry store under failures from outside: a full disk, a disk that
+// fails to flush, folders and files without permission, links, and very large files. Each case
+// checks that the file was either edited exactly or left byte for byte as it was, with the right
+// error.
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -67,6 +75,38 @@ int StoreWriteOutcome(const std::string& store) {
     return error == "Failed to set data for 'Path'" ? 0 : 2;
 }
 
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__i386__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_I386;
+#endif
+
+// Makes every fsync and fdatasync of this process fail with EIO, as a failing disk reports a
+// write it lost. It cannot be undone, so only a child process may call it. False when the system
+// refuses the filter.
+bool FailEveryFlush() {
+#ifdef __NR_fdatasync
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),  // numbers of another ABI mean other calls
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0 && ::fsync(0) != 0 &&
+           errno == EIO;
+#else
+    return false;
+#endif
+}
+
 // Lets the child run as an ordinary user, so that folder permissions bind it as they bind users.
 bool BecomeNobody() {
     if (::geteuid() != 0) return true;
@@ -93,6 +133,10 @@ protected:
         }
         ::chmod(host_.c_str(), 0555);
     }
+    // Skips the test where the system refuses the filter that fails every flush.
+    static bool FlushFailuresRefused() {
+        return InChild([] { return FailEveryFlush() ? 0 : 1; }) != 0;
+    }
 
     TempFolder dir_;
     std::string host_;
@@ -101,6 +145,7 @@ protected:
 };
 
 // A folder that takes no new file, with a writable Core.ini: the only case rewritten in place.
+// A new text shorter than the old must leave none of the old tail behind.
 TEST_F(FaultInjection, ReadOnlyFolderWithAWritableFileIsEditedInPlace) {
     struct Row {
         const char* what;
@@ -109,6 +154,8 @@ TEST_F(FaultInjection, ReadOnlyFolderWithAWritableFileIsEditedInPlace) {
         std::string edited;
     } rows[] = {
         {"same length", before_, "5", after_},
+        {"shorter", "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=10 ; old\r\nport=1\r\n", "3",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n"},
     };
     for (const Row& row : rows) {
         ::chmod(host_.c_str(), 0755);
@@ -143,6 +190,44 @@ TEST_F(FaultInjection, ReadOnlyFolderWithAWritableFileAndAFullDiskStaysUnchanged
     });
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(ReadBytes(CoreIni()), big);
+}
+
+// A disk that fails to flush (EIO) has lost the write, so OK must report it; the file keeps its
+// old bytes, whether it was to be replaced or, in a folder that takes no new file, rewritten in
+// place.
+TEST_F(FaultInjection, AFailedFlushFailsTheWriteAndLeavesCoreIniUnchanged) {
+    if (FlushFailuresRefused()) GTEST_SKIP() << "this system refuses seccomp filters";
+    for (bool inPlace : {false, true}) {
+        const char* what = inPlace ? "rewritten in place" : "replaced";
+        ::chmod(host_.c_str(), 0755);
+        WriteBytes(CoreIni(), before_);
+        struct stat first {};
+        ::stat(CoreIni().c_str(), &first);
+        if (inPlace) MakeTheFolderReadOnly();
+        EXPECT_EQ(InChild([&] {
+                      if (inPlace && !BecomeNobody()) return 98;
+                      return FailEveryFlush() ? WriteOutcome(HostName()) : 97;
+                  }),
+                  0)
+            << what;
+        EXPECT_EQ(ReadBytes(CoreIni()), before_) << what;
+        struct stat now {};
+        ::stat(CoreIni().c_str(), &now);
+        EXPECT_EQ(now.st_ino, first.st_ino) << what << ": nothing was renamed over it";
+        EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << what;
+    }
+}
+
+TEST_F(FaultInjection, AFailedFlushFailsTheStoreSaveAndLeavesTheStoreUnchanged) {
+    if (FlushFailuresRefused()) GTEST_SKIP() << "this system refuses seccomp filters";
+    std::string store = host_ + "/registry.reg";
+    const std::string text =
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"x\"\n";
+    WriteBytes(store, text);
+    EXPECT_EQ(InChild([&] { return FailEveryFlush() ? StoreWriteOutcome(store) : 97; }), 0);
+    EXPECT_EQ(ReadBytes(store), text);
+    EXPECT_EQ(HostEntries(), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}))
+        << "only the lock file may stay beside the store";
 }
 
 TEST_F(FaultInjection, ReadOnlyFolderWithoutCoreIniCannotCreateIt) {
