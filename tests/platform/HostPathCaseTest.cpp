@@ -10,18 +10,18 @@
 #include <filesystem>
 #include <map>
 
-#include "TempDir.h"
 #include "platform/Exception.h"
 #include "platform/FileExists.h"
 #include "platform/HostPath.h"
 #include "platform/IniFile.h"
+#include "support/TempFolder.h"
 
 namespace vorsilan {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 
 constexpr const char* kSection = "COMMUNICATIONS";
 constexpr const char* kClient = "net_mdm_client_send_every";
@@ -108,9 +108,9 @@ struct Row {
 // bytes written and that no entry appeared, went or changed but the one written.
 void Check(const Row& row) {
     SCOPED_TRACE(row.name);
-    TempDir layout;
+    TempFolder layout;
     const std::string& root = layout.Path();
-    testing::ScopedEnv wine("WINEPREFIX", (root + "/wine").c_str());
+    test::ScopedEnv wine("WINEPREFIX", (root + "/wine").c_str());
     Build(root, row.entries);
     std::string folder = row.folder;
     if (folder.starts_with("{root}")) folder = root + folder.substr(6);

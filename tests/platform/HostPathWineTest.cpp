@@ -8,16 +8,16 @@
 #include <random>
 #include <set>
 
-#include "TempDir.h"
 #include "platform/FileExists.h"
 #include "platform/HostPath.h"
+#include "support/TempFolder.h"
 
 namespace vorsilan {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 
 constexpr const char* kNone = "(none)";
 
@@ -45,7 +45,7 @@ std::string Marker(const std::string& name) {
 
 // The values Wine's profile reader gets for each of names, from the Windows tool run under Wine
 // in a prefix of its own.
-std::vector<std::string> WineValues(const TempDir& dir, const std::vector<std::string>& names) {
+std::vector<std::string> WineValues(const TempFolder& dir, const std::vector<std::string>& names) {
     std::ofstream list(dir / "names.txt", std::ios::binary);
     for (const std::string& name : names) list << name << "\r\n";
     list.close();
@@ -67,7 +67,7 @@ std::vector<std::string> WineValues(const TempDir& dir, const std::vector<std::s
 }
 
 TEST(HostPathAgainstWine, FindsTheFileWineOpens) {
-    TempDir dir;
+    TempFolder dir;
     std::mt19937 random(12);
     std::vector<std::string> typed;  // in host form, below Wine's Z: drive
     std::vector<std::string> markers;

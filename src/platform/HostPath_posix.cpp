@@ -1,5 +1,3 @@
-#include "HostPath.h"
-
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "HostPath.h"
 #include "TextUtil.h"
 
 namespace vorsilan {
@@ -92,8 +91,7 @@ std::string DriveFolder(char letter) {
     if (!IsDriveLetter(letter)) return {};
     std::string prefix = WinePrefix();
     if (prefix.empty()) return {};
-    char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-    std::string folder = prefix + "/dosdevices/" + lower + ":";
+    std::string folder = prefix + "/dosdevices/" + AsciiLower(letter) + ":";
     struct stat status {};
     return ::lstat(folder.c_str(), &status) == 0 ? folder : std::string();
 }
