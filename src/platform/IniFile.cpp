@@ -1,5 +1,8 @@
 #include "IniFile.h"
 
+#include <optional>
+
+#include "Exception.h"
 #include "TextUtil.h"
 
 namespace vorsilan {
@@ -88,17 +91,19 @@ bool BreaksLines(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> WithIniValue(std::string_view content, std::string_view section,
-                                        std::string_view key, std::string_view value) {
+std::error_code WithIniValue(std::string_view content, std::string_view section,
+                             std::string_view key, std::string_view value, std::string& edited) {
     section = TrimProfileBlanks(section);
     key = TrimProfileBlanks(key);
-    if (!CanEditAsText(content)) return std::nullopt;
-    if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value)) return std::nullopt;
+    if (!CanEditAsText(content)) return std::make_error_code(std::errc::illegal_byte_sequence);
+    if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value))
+        return std::make_error_code(std::errc::invalid_argument);
     if (key.empty() || key.find('=') != std::string_view::npos || key.starts_with(';') ||
         key.starts_with('['))
-        return std::nullopt;
+        return std::make_error_code(std::errc::invalid_argument);
     // At the top of a file, where a key of the nameless section may go, it would read as one.
-    if (section.empty() && key.starts_with(kUtf8Bom)) return std::nullopt;
+    if (section.empty() && key.starts_with(kUtf8Bom))
+        return std::make_error_code(std::errc::invalid_argument);
 
     const std::string_view lineBreak = AddedLineBreak(content);
     const std::size_t textStart = content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
@@ -118,7 +123,8 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
         endLine(result);
         result.append("[").append(section).append("]").append(lineBreak);
         result.append(keyLine).append(lineBreak);
-        return result;
+        edited = std::move(result);
+        return {};
     }
 
     // Walk the section's lines: the first key line of that name is the one the reader returns,
@@ -141,14 +147,16 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
             const std::size_t nameEnd = trimmedStart + trimmed.size();
             result.append(content.substr(0, nameEnd)).append("=").append(value);
             result.append(content.substr(nameEnd));
-            return result;
+            edited = std::move(result);
+            return {};
         }
         std::size_t valueStart = trimmedStart + equals + 1;
         while (valueStart < current.end && IsProfileBlank(content[valueStart])) ++valueStart;
         result.append(content.substr(0, valueStart));
         result.append(value);
         result.append(content.substr(current.end));
-        return result;
+        edited = std::move(result);
+        return {};
     }
 
     result.reserve(content.size() + keyLine.size() + 4);
@@ -156,7 +164,14 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
     endLine(result);
     result.append(keyLine).append(lineBreak);
     result.append(content.substr(lastNonBlank.next));
-    return result;
+    edited = std::move(result);
+    return {};
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key,
+                           std::string_view value) const {
+    if (WriteValue(section, key, value))
+        throw Exception(Format("Unable to write to %s", fileName_));
 }
 
 }  // namespace vorsilan

@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::string_view kSignature = "REGEDIT4";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
@@ -61,9 +54,9 @@ public:
     bool ReadHexNumber(std::uint32_t& out, std::size_t maxDigits) {
         std::size_t digits = 0;
         out = 0;
-        while (pos_ < text_.size() && HexValue(text_[pos_]) >= 0) {
+        while (pos_ < text_.size() && HexDigitValue(text_[pos_]) >= 0) {
             if (++digits > maxDigits) return false;
-            out = out * 16 + static_cast<std::uint32_t>(HexValue(text_[pos_++]));
+            out = out * 16 + static_cast<std::uint32_t>(HexDigitValue(text_[pos_++]));
         }
         return digits > 0;
     }
@@ -76,7 +69,7 @@ public:
         for (;;) {
             SkipBlanks();
             if (pos_ + 2 > text_.size()) return false;
-            int high = HexValue(text_[pos_]), low = HexValue(text_[pos_ + 1]);
+            int high = HexDigitValue(text_[pos_]), low = HexDigitValue(text_[pos_ + 1]);
             if (high < 0 || low < 0) return false;
             pos_ += 2;
             out.push_back(static_cast<char>(high * 16 + low));
@@ -208,7 +201,7 @@ void RegFile::ForEachBlockLine(std::size_t blockStart, Visit visit) const {
                     LineSpan more = LineAt(text, line.next);
                     std::string_view continued =
                         TrimBlanks(text.substr(more.begin, more.end - more.begin));
-                    if (continued.empty() || HexValue(continued.front()) < 0) break;
+                    if (continued.empty() || HexDigitValue(continued.front()) < 0) break;
                     logical = std::string(TrimBlanks(logical));
                     logical.pop_back();
                     logical += continued;
@@ -292,12 +285,14 @@ std::optional<RegValue> RegFile::Value(std::string_view keyPath, std::string_vie
     return found;
 }
 
-bool RegFile::SetValue(std::string_view keyPath, std::string_view name, const RegValue& value) {
+std::error_code RegFile::SetValue(std::string_view keyPath, std::string_view name,
+                                  const RegValue& value) {
     for (char c : name)
-        if (IsControl(static_cast<unsigned char>(c))) return false;
+        if (IsControl(static_cast<unsigned char>(c)))
+            return std::make_error_code(std::errc::invalid_argument);
     std::size_t start = BlockStart(keyPath);
     if (start == std::string::npos) {
-        if (!HasKey(keyPath)) return false;
+        if (!HasKey(keyPath)) return std::make_error_code(std::errc::no_such_file_or_directory);
         AddKey(keyPath);  // a key known only from a key below it gets a block of its own
         start = BlockStart(keyPath);
     }
@@ -316,12 +311,12 @@ bool RegFile::SetValue(std::string_view keyPath, std::string_view name, const Re
         // The line keeps its name's first spelling and its own line break.
         std::string replacement = ValueLine(*existing->name, value);
         text_ = text_.substr(0, existing->first.begin) + replacement + text_.substr(existing->end);
-        return true;
+        return {};
     }
     std::string before = text_.substr(0, insertAt);
     EndLine(before, lineBreak_);
     text_ = before + ValueLine(name, value) + lineBreak_ + text_.substr(insertAt);
-    return true;
+    return {};
 }
 
 std::string RegFile::ValueLine(std::string_view name, const RegValue& value) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorsilan {
 
@@ -37,12 +38,14 @@ public:
     // Adds an empty block for the key at the end unless it has a block already.
     void AddKey(std::string_view keyPath);
 
-    // The value in the key's first block, nullopt when it is not there.
+    // The value in the key's first block, nullopt when it is not there (no error: a lookup).
     std::optional<RegValue> Value(std::string_view keyPath, std::string_view name) const;
     // Replaces the value's line in place, or adds it after the block's last non-blank line.
-    // Returns false (and changes nothing) when the key does not exist or the name cannot be
-    // written (a control character in it).
-    bool SetValue(std::string_view keyPath, std::string_view name, const RegValue& value);
+    // Changes nothing and fails with std::errc::no_such_file_or_directory when the key does not
+    // exist, or with std::errc::invalid_argument when the name cannot be written (a control
+    // character in it).
+    std::error_code SetValue(std::string_view keyPath, std::string_view name,
+                             const RegValue& value);
 
     // The text of one value line as this store writes it, without the line break.
     static std::string ValueLine(std::string_view name, const RegValue& value);

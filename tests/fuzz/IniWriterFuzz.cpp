@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value = input.ConsumeRandomLengthString(24);
     std::string content = input.ConsumeRemainingBytesAsString();
 
-    auto edited = WithIniValue(content, section, key, value);
+    std::string edited;
+    bool refused = static_cast<bool>(WithIniValue(content, section, key, value, edited));
     bool textOk = content.find('\0') == std::string::npos && !content.starts_with("\xFF\xFE") &&
                   !content.starts_with("\xFE\xFF");
     std::string_view trimmedKey = Trim(key);
@@ -96,21 +97,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    trimmedKey.find('=') == std::string_view::npos && !trimmedKey.starts_with(';') &&
                    !trimmedKey.starts_with('[') &&
                    !(Trim(section).empty() && trimmedKey.starts_with("\xEF\xBB\xBF"));
-    if (!edited) {
+    if (refused) {
         if (textOk && namesOk) Fail("refused an editable text");
         return 0;
     }
     if (!textOk || !namesOk) Fail("edited what it should have refused");
 
     Found before = Read(content, section, key);
-    Found after = Read(*edited, section, key);
+    Found after = Read(edited, section, key);
     std::string_view expected = Trim(value);
     if (!after.section || !after.value || *after.value != expected) Fail("new value not read back");
     if (after.count != std::max(before.count, 1)) Fail("key count changed");
 
     // Exactly one place changed: at most one line replaced (or given a line break), and at most
     // a section header and the key line added. A byte-order mark stays and is no line.
-    std::string_view text = content, editedText = *edited;
+    std::string_view text = content, editedText = edited;
     if (text.starts_with("\xEF\xBB\xBF")) {
         if (!editedText.starts_with("\xEF\xBB\xBF")) Fail("the byte-order mark was lost");
         text.remove_prefix(3);
@@ -118,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     LineDiff diff = DiffLines(SplitLinesAtAnyBreak(text), SplitLinesAtAnyBreak(editedText));
     if (diff.before.size() > 1 || diff.after.size() > 3) Fail("more than one place changed");
-    if (diff.after.empty() && *edited != content) Fail("a line was dropped");
+    if (diff.after.empty() && edited != content) Fail("a line was dropped");
     if (diff.before.size() == 1 && diff.after.size() > 1) {
         // The line before the addition only gains a line break.
         if (!GainsBreak(diff.before[0], diff.after[0])) Fail("a line before the addition changed");

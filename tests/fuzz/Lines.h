@@ -65,8 +65,8 @@ inline LineDiff DiffLines(const std::vector<std::string_view>& a,
     return diff;
 }
 
-inline LineDiff DiffLines(std::string_view original, std::string_view edited) {
-    return DiffLines(SplitLines(original), SplitLines(edited));
+inline LineDiff DiffLines(std::string_view unedited, std::string_view edited) {
+    return DiffLines(SplitLines(unedited), SplitLines(edited));
 }
 
 }  // namespace vorsilan::fuzz

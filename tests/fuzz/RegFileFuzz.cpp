@@ -18,10 +18,10 @@ namespace {
     std::abort();
 }
 
-// Every line of original is in edited, in order, as it was or with a line break added (for its
+// Every line of unedited is in edited, in order, as it was or with a line break added (for its
 // last line); edited may have lines between them.
-bool KeepsAllLines(std::string_view original, std::string_view edited) {
-    auto a = SplitLines(original), b = SplitLines(edited);
+bool KeepsAllLines(std::string_view unedited, std::string_view edited) {
+    auto a = SplitLines(unedited), b = SplitLines(edited);
     std::size_t j = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         bool last = i + 1 == a.size();
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Step 2: setting the value replaces at most its own line, which must have been that value.
     bool nameOk = true;
     for (char c : name) nameOk = nameOk && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
-    bool set = file.SetValue(key, name, value);
+    bool set = !file.SetValue(key, name, value);
     if (set != nameOk) Fail("SetValue accepted a bad name or refused a good one");
     if (!set) return 0;
     std::string edited = file.Serialize();

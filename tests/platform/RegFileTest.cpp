@@ -61,8 +61,8 @@ TEST(RegFile, KeysExistByTheirBlockOrOneBelow) {
 TEST(RegFile, ANewKeyAndValuesGoToTheEnd) {
     RegFile file = RegFile::Parse("");
     file.AddKey(kKey);
-    ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("c:\\")));
-    ASSERT_TRUE(file.SetValue(kKey, "Type", Sz("0")));
+    ASSERT_EQ(file.SetValue(kKey, "Path", Sz("c:\\")), std::error_code());
+    ASSERT_EQ(file.SetValue(kKey, "Type", Sz("0")), std::error_code());
     EXPECT_EQ(file.Serialize(),
               "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"c:\\\\\"\n"
               "\"Type\"=\"0\"\n");
@@ -76,9 +76,9 @@ TEST(RegFile, ValueReplacedOnItsLineWithItsFirstSpellingAndEverythingElseKept) {
         "\"PATH\"=\"old\"\r\n\"Bad\"=\"unterminated\r\n\"Type\"=dword:00000001\r\n"
         "this line means nothing\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n\"Path\"=\"other\"";
     RegFile file = RegFile::Parse(before);
-    ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("new")));
-    ASSERT_TRUE(file.SetValue(kKey, "Type", Sz("1")));
-    ASSERT_TRUE(file.SetValue(kKey, "Added", Sz("")));
+    ASSERT_EQ(file.SetValue(kKey, "Path", Sz("new")), std::error_code());
+    ASSERT_EQ(file.SetValue(kKey, "Type", Sz("1")), std::error_code());
+    ASSERT_EQ(file.SetValue(kKey, "Added", Sz("")), std::error_code());
     EXPECT_EQ(file.Serialize(),
               "junk before\r\nREGEDIT4\r\n\r\n; a comment\r\n"
               "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
@@ -89,10 +89,11 @@ TEST(RegFile, ValueReplacedOnItsLineWithItsFirstSpellingAndEverythingElseKept) {
 
 TEST(RegFile, SetValueNeedsAnExistingKey) {
     RegFile file = RegFile::Parse("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\\Sub]\n");
-    EXPECT_FALSE(file.SetValue("HKEY_LOCAL_MACHINE\\Nowhere", "Path", Sz("x")));
-    EXPECT_FALSE(file.SetValue(kKey, "Bad\nName", Sz("x")));
+    EXPECT_EQ(file.SetValue("HKEY_LOCAL_MACHINE\\Nowhere", "Path", Sz("x")),
+              std::errc::no_such_file_or_directory);
+    EXPECT_EQ(file.SetValue(kKey, "Bad\nName", Sz("x")), std::errc::invalid_argument);
     // A key known only from one below it gets a block of its own.
-    ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("x")));
+    ASSERT_EQ(file.SetValue(kKey, "Path", Sz("x")), std::error_code());
     EXPECT_EQ(RegFile::Parse(file.Serialize()).Value(kKey, "Path"), Sz("x"));
 }
 
@@ -120,7 +121,7 @@ TEST(RegFile, AwkwardValuesRoundTripExactly) {
     for (const RegValue& value : values) {
         RegFile file = RegFile::Parse("");
         file.AddKey(kKey);
-        ASSERT_TRUE(file.SetValue(kKey, "Name \"q\" \\", value));
+        ASSERT_EQ(file.SetValue(kKey, "Name \"q\" \\", value), std::error_code());
         auto back = RegFile::Parse(file.Serialize()).Value(kKey, "name \"Q\" \\");
         ASSERT_TRUE(back.has_value()) << RegFile::ValueLine("n", value);
         EXPECT_EQ(*back, value) << RegFile::ValueLine("n", value);
@@ -144,7 +145,7 @@ TEST(RegFile, LinesItDoesNotUnderstandAreNoValues) {
         std::string text = std::string("REGEDIT4\n\n[") + kKey + "]\n" + line + "\n";
         RegFile file = RegFile::Parse(text);
         EXPECT_FALSE(file.Value(kKey, "Path")) << line;
-        ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("new"))) << line;
+        ASSERT_EQ(file.SetValue(kKey, "Path", Sz("new")), std::error_code()) << line;
         std::string after = file.Serialize();
         EXPECT_NE(after.find(std::string("\n") + line + "\n"), std::string::npos) << line;
         EXPECT_EQ(RegFile::Parse(after).Value(kKey, "Path"), Sz("new")) << line;
