@@ -40,8 +40,9 @@ constexpr const char* kSection = "COMMUNICATIONS";
 constexpr const char* kClient = "net_mdm_client_send_every";
 constexpr const char* kServer = "net_mdm_server_send_every";
 
-// The key names the generator uses. The reader lists only keys with "=" in them, so it is also
-// asked for the two send keys in every section.
+// The key names the generator uses. The reader is asked for no names of its own: a line it
+// does not list (one without "=") that the writer changed would be listed afterwards, and a key
+// it lists before or after is compared by value.
 const std::vector<std::string> kKeyNames = {kClient,
                                             "NET_MDM_CLIENT_SEND_EVERY",
                                             "Net_Mdm_Server_Send_Every",
@@ -52,7 +53,6 @@ const std::vector<std::string> kKeyNames = {kClient,
                                             "net_mdm_client_send_every2",
                                             "[odd",
                                             "x]"};
-const std::vector<std::string> kAskedKeys = {kClient, kServer};
 
 const std::vector<std::string> kSectionNames = {
     "COMMUNICATIONS", "communications", "Communications",  "COMMUNICATIONS",
@@ -153,16 +153,6 @@ private:
 
     std::mt19937_64 rng_;
 };
-
-std::string Hex(std::string_view bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out.empty() ? "." : out;
-}
 
 std::string Unhex(const std::string& text) {
     std::string out;
@@ -296,9 +286,7 @@ int Run(const std::string& wine, const std::string& reader, std::size_t count, s
     const std::string list = work + "/list";
     {
         std::ofstream out(list, std::ios::binary);
-        for (std::size_t k = 0; k < kAskedKeys.size(); ++k)
-            out << (k ? " " : "") << Hex(kAskedKeys[k]);
-        out << "\n";
+        out << "\n";  // no extra key names
         for (const Case& c : cases)
             out << WindowsName(c.beforePath) << "\n" << WindowsName(c.afterPath) << "\n";
     }

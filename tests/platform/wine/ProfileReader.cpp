@@ -1,13 +1,15 @@
 // Reads INI files with the Windows profile reader and prints what it sees, for many files in one
 // start (a Wine start costs far more than reading a file). The only argument names a list file:
-// its first line holds the extra key names to ask for in every section, hex-coded and separated
-// by blanks; every further line names one file. For each file it prints, every field hex-coded:
+// its first line holds extra key names to ask for in every section, hex-coded and separated by
+// blanks (it may be empty); every further line names one file. For each file it prints, every
+// field hex-coded:
 //   file <name>
 //   section <name>               each name GetPrivateProfileSectionNamesA lists, in its order
 //   value <section> <key> <value>  or "-" for <value> when the reader gives the default
 //   end
-// Values come for every listed section (and the nameless one before the first header), for
-// each key that GetPrivateProfileStringA lists with a NULL key and for each extra key name.
+// Values come from GetPrivateProfileStringA for every listed section (and the nameless one
+// before the first header), for each key that it lists when asked with a NULL key, each key that
+// GetPrivateProfileSectionA shows, and each extra key name; names are asked once in any case.
 #include <windows.h>
 
 #include <cstdio>
@@ -44,20 +46,22 @@ std::string Unhex(const std::string& text) {
     return out;
 }
 
-// A list of NUL-terminated strings ending with an empty one, as the reader fills it.
-std::vector<std::string> SplitList(const std::string& list) {
+// The items of a list the reader filled: strings each ended by a NUL, and one more NUL after
+// them. A key line "=value" has an empty name, so an empty item does not end the list.
+std::vector<std::string> SplitList(const std::string& answer) {
     std::vector<std::string> items;
-    for (std::size_t i = 0; i < list.size() && list[i] != '\0';) {
-        std::string item(list.c_str() + i);
-        i += item.size() + 1;
-        items.push_back(item);
+    for (std::size_t at = 0; at + 1 < answer.size();) {
+        std::size_t nul = answer.find('\0', at);
+        items.push_back(answer.substr(at, nul - at));
+        at = nul + 1;
     }
     return items;
 }
 
-// Calls read(buffer, size) with a buffer that grows until the answer fits: the reader cuts a
-// too long answer to size - 1 characters (size - 2 for a list). A small buffer keeps each call
-// cheap, as the reader allocates one of the same size for itself.
+// Calls read(buffer, size) with a buffer that grows until the answer fits (the reader cuts a
+// too long answer to size - 1 characters, size - 2 for a list), and returns what read reports
+// having copied with the NUL after it. A small buffer keeps each call cheap, as the reader
+// allocates one of the same size for itself.
 template <typename Read>
 std::string Answer(Read read) {
     for (DWORD size = 4096;; size *= 4) {
@@ -90,6 +94,12 @@ void Dump(const std::string& file, const std::vector<std::string>& extraKeys) {
         std::vector<std::string> keys = SplitList(Answer([&](char* buffer, DWORD size) {
             return GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, size, name);
         }));
+        // That list leaves out lines without "=", and under Wine every key after one with an
+        // empty name; the section's lines name them all.
+        for (const std::string& line : SplitList(Answer([&](char*buffer, DWORD size) {
+                 return GetPrivateProfileSectionA(section.c_str(), buffer, size, name);
+             })))
+            keys.push_back(line.substr(0, line.find('=')));
         keys.insert(keys.end(), extraKeys.begin(), extraKeys.end());
         std::set<std::string> keysSeen;
         for (const std::string& key : keys) {
