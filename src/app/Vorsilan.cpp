@@ -3,11 +3,13 @@
 #include <QIcon>
 
 #include "Main.h"
+#include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/Xpm.h"
 
 int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
+    vorsilan::InstallAccessibility();
     // The form asks for the original's "MS Sans Serif"; name the closest faces a Linux desktop has.
     QFont::insertSubstitutions("MS Sans Serif",
                                {"Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});

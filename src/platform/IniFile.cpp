@@ -1,5 +1,8 @@
 #include "IniFile.h"
 
+#include <optional>
+
+#include "Exception.h"
 #include "TextUtil.h"
 
 namespace vorsilan {
@@ -34,15 +37,16 @@ std::size_t KeyEqualsSign(std::string_view line, std::string_view key) {
 
 }  // namespace
 
-std::optional<std::string> WithIniValue(std::string_view content, std::string_view section,
-                                        std::string_view key, std::string_view value) {
+std::error_code WithIniValue(std::string_view content, std::string_view section,
+                             std::string_view key, std::string_view value, std::string& edited) {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
-    if (!CanEditAsText(content)) return std::nullopt;
-    if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value)) return std::nullopt;
+    if (!CanEditAsText(content)) return std::make_error_code(std::errc::illegal_byte_sequence);
+    if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value))
+        return std::make_error_code(std::errc::invalid_argument);
     if (key.empty() || key.find('=') != std::string_view::npos || key.starts_with(';') ||
         key.starts_with('['))
-        return std::nullopt;
+        return std::make_error_code(std::errc::invalid_argument);
 
     const std::string_view lineBreak = LineBreakOf(content);
     const std::size_t textStart = content.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
@@ -62,7 +66,8 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
         EndLine(result, lineBreak);
         result.append("[").append(section).append("]").append(lineBreak);
         result.append(keyLine).append(lineBreak);
-        return result;
+        edited = std::move(result);
+        return {};
     }
 
     // Walk the section's lines: replace the key in place, or remember where to add it.
@@ -78,7 +83,8 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
             result.append(content.substr(0, valueStart));
             result.append(value);
             result.append(content.substr(current.end));
-            return result;
+            edited = std::move(result);
+            return {};
         }
         if (!TrimBlanks(text).empty()) lastNonBlank = current;
         offset = current.next;
@@ -89,7 +95,14 @@ std::optional<std::string> WithIniValue(std::string_view content, std::string_vi
     EndLine(result, lineBreak);
     result.append(keyLine).append(lineBreak);
     result.append(content.substr(lastNonBlank.next));
-    return result;
+    edited = std::move(result);
+    return {};
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key,
+                           std::string_view value) const {
+    if (WriteValue(section, key, value))
+        throw Exception(Format("Unable to write to %s", fileName_));
 }
 
 }  // namespace vorsilan

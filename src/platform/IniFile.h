@@ -1,22 +1,24 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorsilan {
 
-// Returns content with key = value in section, or nullopt when content cannot be edited safely
-// as 8-bit text (a UTF-16 byte-order mark, a NUL byte) or a name or value would break the file's
-// lines. Section and key names match after trimming, without regard to ASCII case; the first
-// matching section and the first matching key in it win. Every other line stays byte-for-byte:
+// Sets edited to content with key = value in section. Section and key names match after
+// trimming, without regard to ASCII case; the first matching section and the first matching key
+// in it win. Every other line stays byte-for-byte:
 // - a present key keeps its line up to and including the blanks after "="; the rest up to the
 //   line break becomes value;
 // - a missing key is added after the last non-blank line of its section;
 // - a missing section is added at the end, after a line break if the last line has none.
 // Added lines use the text's own line break (CRLF when it has none).
-std::optional<std::string> WithIniValue(std::string_view content, std::string_view section,
-                                        std::string_view key, std::string_view value);
+// Fails, leaving edited as it was, with std::errc::illegal_byte_sequence when content cannot be
+// edited safely as 8-bit text (a UTF-16 byte-order mark, a NUL byte), and with
+// std::errc::invalid_argument when a name or value would break the file's lines.
+std::error_code WithIniValue(std::string_view content, std::string_view section,
+                             std::string_view key, std::string_view value, std::string& edited);
 
 // Writes values into one INI file, named in host form. Creating or destroying it touches no
 // file; each WriteString reads the file afresh, edits it and replaces it crash-safely.
@@ -32,6 +34,11 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 
 private:
+    // The platform part: the Windows build hands the value to the system's profile writer, the
+    // POSIX build edits the file with WithIniValue and replaces it.
+    std::error_code WriteValue(std::string_view section, std::string_view key,
+                               std::string_view value) const;
+
     std::string fileName_;
 };
 

@@ -23,13 +23,6 @@ constexpr char32_t kWindows1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
@@ -253,9 +246,9 @@ public:
     bool ReadHexNumber(std::uint32_t& out, std::size_t maxDigits) {
         std::size_t digits = 0;
         out = 0;
-        while (pos_ < text_.size() && HexValue(text_[pos_]) >= 0) {
+        while (pos_ < text_.size() && HexDigitValue(text_[pos_]) >= 0) {
             if (++digits > maxDigits) return false;
-            out = out * 16 + static_cast<std::uint32_t>(HexValue(text_[pos_++]));
+            out = out * 16 + static_cast<std::uint32_t>(HexDigitValue(text_[pos_++]));
         }
         return digits > 0;
     }
@@ -268,7 +261,7 @@ public:
         for (;;) {
             SkipBlanks();
             if (pos_ + 2 > text_.size()) return false;
-            int high = HexValue(text_[pos_]), low = HexValue(text_[pos_ + 1]);
+            int high = HexDigitValue(text_[pos_]), low = HexDigitValue(text_[pos_ + 1]);
             if (high < 0 || low < 0) return false;
             pos_ += 2;
             out.push_back(static_cast<char>(high * 16 + low));
@@ -354,7 +347,7 @@ LineMeaning ParseValueLine(std::string_view text, RegFile::Encoding encoding, st
 }
 
 // True when the line starts a hex value, whose data may go on over the following lines.
-bool StartsHexValue(std::string_view text) {
+bool StartsHexDigitValue(std::string_view text) {
     ValueLineReader reader(text);
     std::string name;
     if (!ReadValueName(reader, name)) return false;
@@ -423,6 +416,11 @@ std::string ValueLineIn(std::string_view name, const RegValue& value, RegFile::E
     return line;
 }
 
+// A file in neither format, or one that would not come back byte for byte.
+std::error_code NotEditable() {
+    return std::make_error_code(std::errc::illegal_byte_sequence);
+}
+
 bool IsBelow(std::string_view path, std::string_view ancestor) {
     return path.size() > ancestor.size() && path[ancestor.size()] == '\\' &&
            EqualsIgnoringAsciiCase(path.substr(0, ancestor.size()), ancestor);
@@ -483,12 +481,12 @@ void RegFile::ForEachBlockLine(std::size_t blockStart, Visit visit) const {
             // Hex data may go on over lines that end in a backslash. Only a line that goes on
             // with hex digits continues one; a key header, a blank line or another value after
             // a stray backslash is never swallowed.
-            if (trimmed.ends_with('\\') && StartsHexValue(lineText)) {
+            if (trimmed.ends_with('\\') && StartsHexDigitValue(lineText)) {
                 while (TrimBlanks(logical).ends_with('\\') && line.next < text.size()) {
                     LineSpan more = LineAt(text, line.next);
                     std::string_view continued =
                         TrimBlanks(text.substr(more.begin, more.end - more.begin));
-                    if (continued.empty() || HexValue(continued.front()) < 0) break;
+                    if (continued.empty() || HexDigitValue(continued.front()) < 0) break;
                     logical = std::string(TrimBlanks(logical));
                     logical.pop_back();
                     logical += continued;
@@ -583,9 +581,9 @@ bool RegFile::Fits(std::string_view text) const {
     return encoding_ == Encoding::Utf16Le || IsAscii(text);
 }
 
-bool RegFile::AddKey(std::string_view keyPath) {
-    if (!editable_) return false;
-    if (BlockStart(keyPath) != std::string::npos) return true;
+std::error_code RegFile::AddKey(std::string_view keyPath) {
+    if (!editable_) return NotEditable();
+    if (BlockStart(keyPath) != std::string::npos) return {};
     if (empty_) {
         text_ = std::string(kRegedit5) + lineBreak_ + lineBreak_;
         encoding_ = Encoding::Utf16Le;
@@ -601,7 +599,7 @@ bool RegFile::AddKey(std::string_view keyPath) {
     if (!lastBlank) text_ += lineBreak_;
     text_.append("[").append(keyPath).append("]").append(lineBreak_);
     KeepMeaning();
-    return true;
+    return {};
 }
 
 std::optional<RegValue> RegFile::Value(std::string_view keyPath, std::string_view name) const {
@@ -618,12 +616,14 @@ std::optional<RegValue> RegFile::Value(std::string_view keyPath, std::string_vie
     return found;
 }
 
-bool RegFile::SetValue(std::string_view keyPath, std::string_view name, const RegValue& value) {
-    if (!editable_) return false;
+std::error_code RegFile::SetValue(std::string_view keyPath, std::string_view name,
+                                  const RegValue& value) {
+    if (!editable_) return NotEditable();
     for (char c : name)
-        if (IsControl(static_cast<unsigned char>(c))) return false;
+        if (IsControl(static_cast<unsigned char>(c)))
+            return std::make_error_code(std::errc::invalid_argument);
     if (BlockStart(keyPath) == std::string::npos) {
-        if (!HasKey(keyPath)) return false;
+        if (!HasKey(keyPath)) return std::make_error_code(std::errc::no_such_file_or_directory);
         AddKey(keyPath);  // a key known only from a key below it gets a block of its own
     }
     if (!Fits(name) || (IsTextType(value.type) && !Fits(value.data))) ConvertToUnicode();
@@ -650,7 +650,7 @@ bool RegFile::SetValue(std::string_view keyPath, std::string_view name, const Re
         text_ = before + LineFor(name, value) + lineBreak_ + text_.substr(insertAt);
     }
     KeepMeaning();
-    return true;
+    return {};
 }
 
 std::string RegFile::LineFor(std::string_view name, const RegValue& value) const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorsilan {
 
@@ -49,19 +50,21 @@ public:
 
     // True when the key has a block of its own, or one below it (which implies it exists).
     bool HasKey(std::string_view keyPath) const;
-    // Adds an empty block for the key at the end unless it has a block already. False, with
-    // nothing changed, when the file is not editable.
-    bool AddKey(std::string_view keyPath);
+    // Adds an empty block for the key at the end unless it has a block already. Fails with
+    // std::errc::illegal_byte_sequence, with nothing changed, when the file is not editable.
+    std::error_code AddKey(std::string_view keyPath);
 
     // The value as the key's last line for it gives it, nullopt when there is none or that
-    // line deletes the value.
+    // line deletes the value (no error: a lookup).
     std::optional<RegValue> Value(std::string_view keyPath, std::string_view name) const;
     // Replaces the key's last line for the value in place, understood or not, or adds one after
     // the first block's last non-blank line. An 8-bit file takes only ASCII from us: anything
-    // else turns the whole file into a 5.00 export first. Returns false (and changes nothing)
-    // when the key does not exist, the file is not editable or the name cannot be written (a
-    // control character in it).
-    bool SetValue(std::string_view keyPath, std::string_view name, const RegValue& value);
+    // else turns the whole file into a 5.00 export first. Changes nothing and fails with
+    // std::errc::no_such_file_or_directory when the key does not exist, with
+    // std::errc::illegal_byte_sequence when the file is not editable, or with
+    // std::errc::invalid_argument when the name cannot be written (a control character in it).
+    std::error_code SetValue(std::string_view keyPath, std::string_view name,
+                             const RegValue& value);
 
     // The text of one value line as this store writes it into a 5.00 file, without the line
     // break, in UTF-8.

@@ -5,6 +5,7 @@
 
 #include "Form.h"
 #include "platform/Exception.h"
+#include "platform/ExecutablePath.h"
 #include "platform/Messages.h"
 
 namespace vorsilan {

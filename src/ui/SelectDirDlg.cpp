@@ -61,12 +61,14 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
     directories_->setStyleSheet("QTreeView::branch { image: none; border-image: none; }");
     auto* directoriesLabel = new QLabel("&Directories:", this);
     directoriesLabel->setBuddy(directories_);
+    directories_->setAccessibleName("Directories:");  // a list takes no name from its label
 
     files_ = new QListWidget(this);
     files_->setObjectName("files");
     files_->setEnabled(false);
     auto* filesLabel = new QLabel("&Files: (*.*)", this);
     filesLabel->setBuddy(files_);
+    files_->setAccessibleName("Files: (*.*)");
 
     drives_ = new QComboBox(this);
     drives_->setObjectName("drives");

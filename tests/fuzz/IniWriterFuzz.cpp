@@ -88,21 +88,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value = input.ConsumeRandomLengthString(24);
     std::string content = input.ConsumeRemainingBytesAsString();
 
-    auto edited = WithIniValue(content, section, key, value);
+    std::string edited;
+    bool refused = static_cast<bool>(WithIniValue(content, section, key, value, edited));
     bool textOk = content.find('\0') == std::string::npos && !content.starts_with("\xFF\xFE") &&
                   !content.starts_with("\xFE\xFF");
     std::string_view trimmedKey = Trim(key);
     bool namesOk = !Breaks(section) && !Breaks(key) && !Breaks(value) && !trimmedKey.empty() &&
                    trimmedKey.find('=') == std::string_view::npos && !trimmedKey.starts_with(';') &&
                    !trimmedKey.starts_with('[');
-    if (!edited) {
+    if (refused) {
         if (textOk && namesOk) Fail("refused an editable text");
         return 0;
     }
     if (!textOk || !namesOk) Fail("edited what it should have refused");
 
     Found before = Read(content, section, key);
-    Found after = Read(*edited, section, key);
+    Found after = Read(edited, section, key);
     std::string_view expected = value;
     while (!expected.empty() && IsBlank(expected.front())) expected.remove_prefix(1);
     if (!after.section || !after.value || *after.value != expected) Fail("new value not read back");
@@ -110,9 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Exactly one place changed: at most one line replaced (or given a line break), and at most
     // a section header and the key line added.
-    LineDiff diff = DiffLines(content, *edited);
+    LineDiff diff = DiffLines(content, edited);
     if (diff.before.size() > 1 || diff.after.size() > 3) Fail("more than one place changed");
-    if (diff.after.empty() && *edited != content) Fail("a line was dropped");
+    if (diff.after.empty() && edited != content) Fail("a line was dropped");
     if (diff.before.size() == 1 && diff.after.size() > 1) {
         // The line before the addition only gains a line break.
         if (!GainsBreak(diff.before[0], diff.after[0])) Fail("a line before the addition changed");

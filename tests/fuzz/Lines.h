@@ -37,8 +37,8 @@ struct LineDiff {
     std::vector<std::string_view> before, after;  // the differing middles
 };
 
-inline LineDiff DiffLines(std::string_view original, std::string_view edited) {
-    auto a = SplitLines(original), b = SplitLines(edited);
+inline LineDiff DiffLines(std::string_view unedited, std::string_view edited) {
+    auto a = SplitLines(unedited), b = SplitLines(edited);
     std::size_t prefix = 0;
     while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) ++prefix;
     std::size_t suffix = 0;

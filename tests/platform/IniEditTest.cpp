@@ -26,9 +26,10 @@ class WithIniValueEdits : public ::testing::TestWithParam<Edit> {};
 
 TEST_P(WithIniValueEdits, GivesExactlyTheExpectedBytes) {
     const Edit& edit = GetParam();
-    auto result = WithIniValue(edit.before, edit.section, edit.key, edit.value);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, edit.after);
+    std::string result;
+    ASSERT_EQ(WithIniValue(edit.before, edit.section, edit.key, edit.value, result),
+              std::error_code());
+    EXPECT_EQ(result, edit.after);
 }
 
 // clang-format off
@@ -115,8 +116,11 @@ TEST(WithIniValue, RefusesWhatItCannotEditSafely) {
         {"empty key", "", kSection, "  ", "3"},
         {"comment key", "", kSection, ";a", "3"},
     };
-    for (const Row& row : rows)
-        EXPECT_FALSE(WithIniValue(row.content, row.section, row.key, row.value)) << row.why;
+    for (const Row& row : rows) {
+        std::string edited = "untouched";
+        EXPECT_TRUE(WithIniValue(row.content, row.section, row.key, row.value, edited)) << row.why;
+        EXPECT_EQ(edited, "untouched") << row.why;
+    }
 }
 
 }  // namespace

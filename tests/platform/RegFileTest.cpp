@@ -7,6 +7,10 @@ namespace {
 
 constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\Harvask";
 
+// Edits report failure as an error code; these expect success.
+#define ASSERT_OK(call) ASSERT_EQ(call, std::error_code())
+#define EXPECT_OK(call) EXPECT_EQ(call, std::error_code())
+
 RegValue Sz(const std::string& text) {
     return {REG_SZ, text + '\0'};
 }
@@ -92,14 +96,14 @@ TEST(RegFile, ANewStoreIsA500ExportWithTheKeyAndValuesAtTheEnd) {
     RegFile file = RegFile::Parse("");
     EXPECT_TRUE(file.IsEditable());
     EXPECT_EQ(file.Serialize(), "") << "an untouched new store stays empty";
-    ASSERT_TRUE(file.AddKey(kKey));
-    ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("C:\\Spiele\\J\xC3\xBCrgen")));
-    ASSERT_TRUE(file.SetValue(kKey, "Type", Sz("0")));
+    ASSERT_OK(file.AddKey(kKey));
+    ASSERT_OK(file.SetValue(kKey, "Path", Sz("C:\\Spiele\\J\xC3\xBCrgen")));
+    ASSERT_OK(file.SetValue(kKey, "Type", Sz("0")));
     EXPECT_EQ(file.Serialize(),
               Unicode(std::string(kSignature5) +
                       "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
                       "\"Path\"=\"C:\\\\Spiele\\\\J\xC3\xBCrgen\"\r\n\"Type\"=\"0\"\r\n"));
-    EXPECT_TRUE(file.AddKey(kKey));  // a second time changes nothing
+    EXPECT_OK(file.AddKey(kKey));  // a second time changes nothing
     EXPECT_EQ(RegFile::Parse(file.Serialize()).Value(kKey, "Path"),
               Sz("C:\\Spiele\\J\xC3\xBCrgen"));
 }
@@ -110,9 +114,9 @@ TEST(RegFile, ValueReplacedOnItsLineWithItsFirstSpellingAndEverythingElseKept) {
         "\"PATH\"=\"old\"\r\n\"Bad\"=\"unterminated\r\n\"Type\"=dword:00000001\r\n"
         "this line means nothing\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n\"Path\"=\"other\"";
     RegFile file = RegFile::Parse(before);
-    ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("new")));
-    ASSERT_TRUE(file.SetValue(kKey, "Type", Sz("1")));
-    ASSERT_TRUE(file.SetValue(kKey, "Added", Sz("")));
+    ASSERT_OK(file.SetValue(kKey, "Path", Sz("new")));
+    ASSERT_OK(file.SetValue(kKey, "Type", Sz("1")));
+    ASSERT_OK(file.SetValue(kKey, "Added", Sz("")));
     EXPECT_EQ(file.Serialize(),
               "REGEDIT4\r\njunk before\r\n\r\n; a comment\r\n"
               "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
@@ -123,10 +127,11 @@ TEST(RegFile, ValueReplacedOnItsLineWithItsFirstSpellingAndEverythingElseKept) {
 
 TEST(RegFile, SetValueNeedsAnExistingKey) {
     RegFile file = RegFile::Parse("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\\Sub]\n");
-    EXPECT_FALSE(file.SetValue("HKEY_LOCAL_MACHINE\\Nowhere", "Path", Sz("x")));
-    EXPECT_FALSE(file.SetValue(kKey, "Bad\nName", Sz("x")));
+    EXPECT_EQ(file.SetValue("HKEY_LOCAL_MACHINE\\Nowhere", "Path", Sz("x")),
+              std::errc::no_such_file_or_directory);
+    EXPECT_EQ(file.SetValue(kKey, "Bad\nName", Sz("x")), std::errc::invalid_argument);
     // A key known only from one below it gets a block of its own.
-    ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("x")));
+    ASSERT_OK(file.SetValue(kKey, "Path", Sz("x")));
     EXPECT_EQ(RegFile::Parse(file.Serialize()).Value(kKey, "Path"), Sz("x"));
 }
 
@@ -167,8 +172,8 @@ TEST(RegFile, AwkwardValuesRoundTripExactly) {
     for (const std::string& start : starts) {
         for (const RegValue& value : values) {
             RegFile file = RegFile::Parse(start);
-            ASSERT_TRUE(file.AddKey(kKey));
-            ASSERT_TRUE(file.SetValue(kKey, "Name \"q\" \\", value));
+            ASSERT_OK(file.AddKey(kKey));
+            ASSERT_OK(file.SetValue(kKey, "Name \"q\" \\", value));
             RegFile back = RegFile::Parse(file.Serialize());
             auto read = back.Value(kKey, "name \"Q\" \\");
             std::string line = RegFile::ValueLine("n", value).substr(0, 80);
@@ -221,7 +226,7 @@ TEST(RegFile, ALineItDoesNotUnderstandIsReplacedBySaving) {
             std::string("REGEDIT4\n\n[") + kKey + "]\n" + line + "\n\"Type\"=\"0\"\n";
         RegFile file = RegFile::Parse(text);
         EXPECT_FALSE(file.Value(kKey, "Path")) << line;
-        ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("new"))) << line;
+        ASSERT_OK(file.SetValue(kKey, "Path", Sz("new"))) << line;
         EXPECT_EQ(file.Serialize(),
                   std::string("REGEDIT4\n\n[") + kKey + "]\n\"Path\"=\"new\"\n\"Type\"=\"0\"\n")
             << line;
@@ -231,7 +236,7 @@ TEST(RegFile, ALineItDoesNotUnderstandIsReplacedBySaving) {
         std::string text = std::string("REGEDIT4\n\n[") + kKey + "]\n" + line + "\n";
         RegFile file = RegFile::Parse(text);
         EXPECT_FALSE(file.Value(kKey, "Path")) << line;
-        ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("new"))) << line;
+        ASSERT_OK(file.SetValue(kKey, "Path", Sz("new"))) << line;
         EXPECT_EQ(file.Serialize(), text + "\"Path\"=\"new\"\n") << line;
     }
 }
@@ -259,7 +264,7 @@ TEST(RegFile, OfSeveralLinesForAValueTheLastCounts) {
     for (const Row& row : rows) {
         RegFile file = RegFile::Parse(std::string("REGEDIT4\n\n") + row.lines);
         EXPECT_EQ(file.Value("K", "Path"), row.read) << row.lines;
-        ASSERT_TRUE(file.SetValue("K", "Path", Sz("new"))) << row.lines;
+        ASSERT_OK(file.SetValue("K", "Path", Sz("new"))) << row.lines;
         EXPECT_EQ(file.Serialize(), std::string("REGEDIT4\n\n") + row.saved) << row.lines;
     }
 }
@@ -317,7 +322,7 @@ TEST(RegFile, SavingKeepsTheFormatAndEveryOtherLine) {
         "\"Path\"=\"C:\\\\a\\nb\"\r\n; \xE6\x97\xA5\r\n\"Type\"=\"1\"\r\n\r\n"
         "[HKEY_CURRENT_USER\\Other]\r\n\"Path\"=\"\xD0\x9F\"\r\n\r\n";
     RegFile unicode = RegFile::Parse(Unicode(before));
-    ASSERT_TRUE(unicode.SetValue(kKey, "Path", Sz("\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C")));
+    ASSERT_OK(unicode.SetValue(kKey, "Path", Sz("\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C")));
     EXPECT_EQ(
         unicode.Serialize(),
         Unicode("Windows Registry Editor Version 5.00\r\n\r\n"
@@ -330,8 +335,8 @@ TEST(RegFile, SavingKeepsTheFormatAndEveryOtherLine) {
         "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n"
         "\"Path\"=\"x\"\n; J\xFCrgen\n";
     RegFile file = RegFile::Parse(ansi);
-    ASSERT_TRUE(file.SetValue(kKey, "Path", Sz("C:\\Games\\GPL\\")));
-    ASSERT_TRUE(file.SetValue(kKey, "Type", Sz("a\tb")));
+    ASSERT_OK(file.SetValue(kKey, "Path", Sz("C:\\Games\\GPL\\")));
+    ASSERT_OK(file.SetValue(kKey, "Type", Sz("a\tb")));
     EXPECT_EQ(file.Serialize(),
               "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n"
               "\"Path\"=\"C:\\\\Games\\\\GPL\\\\\"\n; J\xFCrgen\n\"Type\"=hex(1):61,09,62,00\n");
@@ -368,7 +373,7 @@ TEST(RegFile, TextAREGEDIT4FileCannotHoldTurnsItIntoA500Export) {
     for (const Row& row : rows) {
         RegFile file = RegFile::Parse(row.before);
         RegFile original = RegFile::Parse(row.before);
-        ASSERT_TRUE(file.SetValue("K", row.name, row.value)) << row.before;
+        ASSERT_OK(file.SetValue("K", row.name, row.value)) << row.before;
         EXPECT_EQ(file.Serialize(), Unicode(row.after)) << row.before;
         RegFile back = RegFile::Parse(file.Serialize());
         EXPECT_EQ(back.Value("K", row.name), row.value);
@@ -377,7 +382,7 @@ TEST(RegFile, TextAREGEDIT4FileCannotHoldTurnsItIntoA500Export) {
     }
     // ASCII in a Windows-1252 file that stays one keeps the file as it is.
     RegFile plain = RegFile::Parse("REGEDIT4\n\n[K]\n\"Path\"=\"J\xFCrgen\"\n");
-    ASSERT_TRUE(plain.SetValue("K", "Path", Sz("x")));
+    ASSERT_OK(plain.SetValue("K", "Path", Sz("x")));
     EXPECT_EQ(plain.Serialize(), "REGEDIT4\n\n[K]\n\"Path\"=\"x\"\n");
 }
 
@@ -405,8 +410,8 @@ TEST(RegFile, AFileInNeitherFormatIsNeverEdited) {
         EXPECT_EQ(file.IsEditable(), control) << text;
         EXPECT_EQ(file.HasKey(kKey), control) << text;
         if (control) continue;
-        EXPECT_FALSE(file.AddKey(kKey)) << text;
-        EXPECT_FALSE(file.SetValue(kKey, "Path", Sz("y"))) << text;
+        EXPECT_EQ(file.AddKey(kKey), std::errc::illegal_byte_sequence) << text;
+        EXPECT_EQ(file.SetValue(kKey, "Path", Sz("y")), std::errc::illegal_byte_sequence) << text;
         EXPECT_EQ(file.Serialize(), text);
     }
     EXPECT_TRUE(RegFile::Parse(" \tREGEDIT4\n[K]\n").HasKey("K")) << "blanks before it are fine";
@@ -420,7 +425,7 @@ TEST(RegFile, TheReportedExportsReadAndSaveExactly) {
     RegFile latin = RegFile::Parse(std::string("REGEDIT4\r\n\r\n[") + kKey +
                                    "]\r\n\"Path\"=\"C:\\\\Spiele\\\\J\xFCrgen\"\r\n\r\n");
     EXPECT_EQ(latin.Value(kKey, "Path"), Sz("C:\\Spiele\\J\xC3\xBCrgen"));
-    ASSERT_TRUE(latin.SetValue(kKey, "Path", *latin.Value(kKey, "Path")));
+    ASSERT_OK(latin.SetValue(kKey, "Path", *latin.Value(kKey, "Path")));
     EXPECT_EQ(RegFile::Parse(latin.Serialize()).Value(kKey, "Path"),
               Sz("C:\\Spiele\\J\xC3\xBCrgen"));
     EXPECT_EQ(latin.Serialize().find("\xEF\xBF\xBD"), std::string::npos);
@@ -430,7 +435,7 @@ TEST(RegFile, TheReportedExportsReadAndSaveExactly) {
                                 "]\r\n\"Path\"=\"C:\\\\a\\nb\"\r\n\"Type\"=\"0\"\r\n\r\n";
     RegFile broken = RegFile::Parse(escaped);
     EXPECT_EQ(broken.Value(kKey, "Path"), Sz("C:\\a\nb"));
-    ASSERT_TRUE(broken.SetValue(kKey, "Path", Sz("C:\\c")));
+    ASSERT_OK(broken.SetValue(kKey, "Path", Sz("C:\\c")));
     EXPECT_EQ(broken.Serialize(), std::string("REGEDIT4\r\n\r\n[") + kKey +
                                       "]\r\n\"Path\"=\"C:\\\\c\"\r\n\"Type\"=\"0\"\r\n\r\n");
 
@@ -440,8 +445,8 @@ TEST(RegFile, TheReportedExportsReadAndSaveExactly) {
     RegFile unicode = RegFile::Parse(exported);
     EXPECT_TRUE(unicode.HasKey(kKey));
     EXPECT_EQ(unicode.Value(kKey, "Path"), Sz("D:\\GPL"));
-    ASSERT_TRUE(unicode.AddKey(kKey));
-    ASSERT_TRUE(unicode.SetValue(kKey, "Path", Sz("E:\\GPL")));
+    ASSERT_OK(unicode.AddKey(kKey));
+    ASSERT_OK(unicode.SetValue(kKey, "Path", Sz("E:\\GPL")));
     EXPECT_EQ(unicode.Serialize(),
               Unicode(std::string(kSignature5) + "[" + kKey +
                       "]\r\n\"Path\"=\"E:\\\\GPL\"\r\n\"Type\"=\"1\"\r\n\r\n"));

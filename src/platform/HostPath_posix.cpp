@@ -1,11 +1,12 @@
-#include "HostPath.h"
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "HostPath.h"
+#include "TextUtil.h"
 
 namespace vorsilan {
 namespace {
@@ -46,8 +47,7 @@ std::string DriveFolder(char letter) {
     if (!IsDriveLetter(letter)) return {};
     std::string prefix = WinePrefix();
     if (prefix.empty()) return {};
-    char lower = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-    std::string folder = prefix + "/dosdevices/" + lower + ":";
+    std::string folder = prefix + "/dosdevices/" + AsciiLower(letter) + ":";
     struct stat status {};
     return ::lstat(folder.c_str(), &status) == 0 ? folder : std::string();
 }
