@@ -29,7 +29,9 @@ public:
     const std::string& FileName() const { return fileName_; }
 
     // Sets key = value in section, creating the key, the section or the file as needed (the
-    // file's folder must exist). Throws Exception "Unable to write to <file name>" when the file
+    // file's folder must exist). The file is the one the name finds in any letter case, so a
+    // "CORE.INI" is edited for "Core.ini"; only a file found in no spelling is created, under
+    // the name as given. Throws Exception "Unable to write to <file name>" when the file
     // cannot be edited safely or written; the file is then unchanged.
     void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 

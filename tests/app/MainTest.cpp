@@ -90,6 +90,7 @@ private slots:
     void regeditExportsLoadAndSaveExactly_data();
     void regeditExportsLoadAndSaveExactly();
     void aHostFolderInsideAWinePrefixIsFound();
+    void aFolderHoldingOnlyAnUpperCaseCoreIniIsEditedInPlace();
     void controlsHaveAccessibleNames();
     void glyphsAndIconStaySharpAtTwiceTheScale();
 
@@ -681,6 +682,27 @@ void MainTest::aHostFolderInsideAWinePrefixIsFound() {
              "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
     // The text is stored as typed, drive letter and all.
     QVERIFY(ReadAll(StorePath()).contains("\"Path\"=\"C:\\\\Games\\\\GPL\""));
+}
+
+// The file test and the write find Core.ini in another letter case, as the host under Wine does,
+// and never put a second spelling beside it.
+void MainTest::aFolderHoldingOnlyAnUpperCaseCoreIniIsEditedInPlace() {
+    QVERIFY(QFile::rename(CoreIni(), Host() + "/CORE.INI"));
+    const QString typed = dir_->path() + "/HOST";  // the folder itself in another case, too
+    StoreChoices(StoreLine("Path", typed) + "\"Type\"=\"1\"\n");
+    Show();
+    QCOMPARE(form_->edKonyvtar->Text(), typed);
+    QVERIFY(form_->btnOk->isEnabled());
+    QVERIFY(form_->rgTipus->isEnabled());
+    ClickOk();
+    QCOMPARE(errors_, QStringList{});
+    QCOMPARE(ReadAll(Host() + "/CORE.INI"),
+             "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"
+             "net_mdm_server_send_every=5\r\n");
+    QCOMPARE(QDir(Host()).entryList(QDir::Files | QDir::Hidden), QStringList{"CORE.INI"});
+    QVERIFY(!QFileInfo::exists(typed));
+    QVERIFY(ReadAll(StorePath()).contains(StoreLine("Path", typed)));  // stored as typed
+    QVERIFY(!form_->isVisible());
 }
 
 void MainTest::controlsHaveAccessibleNames() {

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "platform/Exception.h"
+#include "platform/FileExists.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "support/ErrorText.h"
@@ -245,6 +246,33 @@ TEST_F(FaultInjection, NoPermissionOnTheFileLeavesItUnchanged) {
     if (::geteuid() == 0) {
         EXPECT_EQ(ReadBytes(CoreIni()), before_);
     }
+}
+
+// Names in another letter case are found by listing the folder; a folder that may be searched
+// but not listed still yields its exact names, and one that may not be searched yields nothing.
+// Neither fails any other way than with a plain "no".
+TEST_F(FaultInjection, FoldersWithoutPermissionFindExactNamesOnly) {
+    WriteBytes(CoreIni(), before_);
+    ::mkdir((host_ + "/GPL").c_str(), 0755);
+    WriteBytes(host_ + "/GPL/CORE.INI", before_);
+    auto found = [&] {
+        if (!BecomeNobody()) return 98;
+        int bits = 0;
+        if (FileExists(host_ + "\\Core.ini")) bits |= 1;
+        if (FileExists(host_ + "\\CORE.INI")) bits |= 2;       // needs a listing of host
+        if (FileExists(host_ + "\\gpl\\Core.ini")) bits |= 4;  // needs a listing of host
+        if (FileExists(host_ + "\\GPL\\Core.ini")) bits |= 8;  // needs a listing of GPL only
+        if (WriteOutcome(host_ + "\\CORE.INI") == 0) bits |= 16;
+        return bits;
+    };
+    ::chmod(host_.c_str(), 0711);  // others may search, not list
+    EXPECT_EQ(InChild(found), 1 | 8 | 16);
+    ::chmod(host_.c_str(), 0700);  // others may do neither
+    EXPECT_EQ(InChild(found), 16);
+    ::chmod(host_.c_str(), 0755);
+    EXPECT_EQ(HostEntries(), (std::vector<std::string>{"Core.ini", "GPL"}));
+    EXPECT_EQ(ReadBytes(CoreIni()), before_);
+    EXPECT_EQ(ReadBytes(host_ + "/GPL/CORE.INI"), before_);
 }
 
 // A real full disk: a small tmpfs, which only root may mount.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "platform/Exception.h"
 #include "platform/FileExists.h"
@@ -144,6 +145,23 @@ TEST(IniFileContract, AMissingFileIsCreatedWithTheSection) {
     EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_client_send_every"], "3");
     EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_server_send_every"], "3");
     EXPECT_EQ(values.size(), 1u);
+}
+
+TEST(IniFileContract, ANameInAnotherCaseIsTheFileWritten) {
+    Scratch scratch;
+    fs::create_directories(scratch.Path("Games") / "GPL");
+    const fs::path file = scratch.Path("Games") / "GPL" / "CORE.INI";
+    WriteBytes(file, "[COMMUNICATIONS]\r\nport=1\r\n");
+    const std::string name = scratch.Host("games") + kSeparator + "gpl" + kSeparator + "Core.ini";
+    EXPECT_TRUE(FileExists(name));
+    TIniFile(name).WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
+    auto values = ReadIni(ReadBytes(file));
+    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_client_send_every"], "5");
+    EXPECT_EQ(values["COMMUNICATIONS"]["port"], "1");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"CORE.INI"}) << "no second spelling beside it";
 }
 
 TEST(IniFileContract, AMissingFolderFailsWithTheNameAsBuilt) {
