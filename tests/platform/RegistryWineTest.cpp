@@ -2,7 +2,7 @@
 // command gives this program (tests/wine/with-wine-prefix). Stores saved by TRegistry must import
 // with `regedit /S` into exactly the values they hold; values made with `reg add` and exported by
 // `regedit /E` must read exactly through TRegistry, and still import whole after a save.
-// RegistryValues.exe reads Wine's registry with RegQueryValueExW and is the oracle throughout.
+// tests/wine/RegistryValues.cpp reads Wine's registry with RegQueryValueExW: the oracle.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -98,14 +99,8 @@ std::string Unhex(const std::string& hex) {
     return out;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 // Runs a command with its output in wine.log; its exit status.
 int RunCommand(const std::vector<std::string>& args) {
@@ -134,12 +129,11 @@ bool IsText(std::uint32_t type) {
 }
 
 Registry ReadWineRegistry(const std::vector<std::string>& keys) {
-    const char* reader = std::getenv("VORSILAN_REGISTRY_VALUES");
-    std::vector<std::string> command = {"wine", reader ? reader : "RegistryValues.exe", "dump.txt"};
+    std::vector<std::string> command = {"wine", VORSILAN_REGISTRY_VALUES_EXE, "dump.txt"};
     command.insert(command.end(), keys.begin(), keys.end());
-    EXPECT_EQ(RunCommand(command), 0) << "RegistryValues.exe failed; see wine.log";
+    EXPECT_EQ(RunCommand(command), 0) << "the registry reader failed; see wine.log";
     Registry registry;
-    std::istringstream lines(ReadFile("dump.txt"));
+    std::istringstream lines(ReadBytes("dump.txt"));
     std::string kind, current;
     while (lines >> kind) {
         std::string rest;
@@ -196,16 +190,12 @@ class RegistryWine : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "run through tests/wine/with-wine-prefix";
-        char folder[] = "/tmp/vorsilan-registry-wine.XXXXXX";
-        ASSERT_NE(::mkdtemp(folder), nullptr);
-        dir_ = folder;
-        ASSERT_EQ(::chdir(dir_.c_str()), 0);  // Wine's programs get plain file names
+        ASSERT_EQ(::chdir(dir_.Path().c_str()), 0);  // Wine's programs get plain file names
         // One wineserver for every Wine program of the run; the prefix's end stops it.
         RunCommand({"wineserver", "-p"});
     }
-    void TearDown() override { RunCommand({"rm", "-rf", dir_}); }
 
-    std::string dir_;
+    test::TempFolder dir_;
 };
 
 TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
@@ -239,7 +229,7 @@ TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
     ASSERT_EQ(RunCommand({"wine", "regedit", "/E", "wine.reg", wineKey}), 0);
     Registry made = ReadWineRegistry({wineKey});
     ASSERT_EQ(made.size(), 2u) << "the key and its subkey";
-    const std::string exported = ReadFile("wine.reg");
+    const std::string exported = ReadBytes("wine.reg");
     ASSERT_TRUE(exported.starts_with("\xFF\xFE" + Utf16("Windows Registry Editor Version 5.00")));
 
     // Every value of Wine's export reads as Wine holds it; the strings also through TRegistry.
@@ -250,7 +240,7 @@ TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
             EXPECT_EQ(file.Value(key, name), value) << key << " " << name;
             ++compared;
             if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) continue;
-            TRegistry registry{RegistryStore(dir_ + "/wine.reg")};
+            TRegistry registry{RegistryStore(dir_ / "wine.reg")};
             registry.SetRootKey(RootKey::LocalMachine);
             ASSERT_TRUE(registry.OpenKey(key.substr(key.find('\\'))));
             EXPECT_EQ(registry.ReadString(name), value.data.substr(0, value.data.find('\0')))
@@ -260,23 +250,23 @@ TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
     EXPECT_EQ(compared, adds.size() + 1) << "every value made, the one below included";
 
     // A save into Wine's export keeps it a 5.00 file.
-    WriteFile("saved.reg", exported);
+    WriteBytes("saved.reg", exported);
     const std::string newPath = "C:\\\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B\\GPL";
     {
-        TRegistry registry{RegistryStore(dir_ + "/saved.reg")};
+        TRegistry registry{RegistryStore(dir_ / "saved.reg")};
         registry.SetRootKey(RootKey::LocalMachine);
         ASSERT_TRUE(registry.OpenKey("\\Software\\HarvaskWine"));
         registry.WriteString("Path", newPath);
         registry.WriteString("Type", "0");
         registry.WriteString("Added", "\xE6\x97\xA5");
     }
-    EXPECT_TRUE(ReadFile("saved.reg").starts_with("\xFF\xFE"));
+    EXPECT_TRUE(ReadBytes("saved.reg").starts_with("\xFF\xFE"));
 
     // Stores of our own: a new one (a 5.00 file), one that this program wrote as UTF-8
     // REGEDIT4 before, and a REGEDIT4 export in Windows-1252 holding every byte above 0x7F.
     const auto texts = Texts(100000);
     {
-        TRegistry registry{RegistryStore(dir_ + "/new.reg")};
+        TRegistry registry{RegistryStore(dir_ / "new.reg")};
         registry.SetRootKey(RootKey::LocalMachine);
         ASSERT_FALSE(registry.KeyExists("\\Software\\Harvask"));
         registry.CreateKey("\\Software\\Harvask");
@@ -284,11 +274,11 @@ TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
         for (const auto& [name, text] : texts) registry.WriteString(name, text);
         for (const auto& [name, text] : texts) EXPECT_EQ(registry.ReadString(name), text) << name;
     }
-    WriteFile("old.reg",
-              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\HarvaskOld]\n"
-              "\"Path\"=\"C:\\\\Spiele\\\\J\xC3\xBCrgen\"\n\"Type\"=\"0\"\n");
+    WriteBytes("old.reg",
+               "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\HarvaskOld]\n"
+               "\"Path\"=\"C:\\\\Spiele\\\\J\xC3\xBCrgen\"\n\"Type\"=\"0\"\n");
     {
-        TRegistry registry{RegistryStore(dir_ + "/old.reg")};
+        TRegistry registry{RegistryStore(dir_ / "old.reg")};
         registry.SetRootKey(RootKey::LocalMachine);
         ASSERT_TRUE(registry.OpenKey("\\Software\\HarvaskOld"));
         EXPECT_EQ(registry.ReadString("Path"), "C:\\Spiele\\J\xC3\xBCrgen");
@@ -296,20 +286,20 @@ TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
     }
     std::string high;
     for (int c = 0x80; c <= 0xFF; ++c) high += static_cast<char>(c);
-    WriteFile("ansi.reg",
-              "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\HarvaskAnsi]\r\n"
-              "\"Path\"=\"C:\\\\Spiele\\\\J\xFCrgen\"\r\n\"High\"=\"" +
-                  high + "\"\r\n\"Expand\"=hex(2):4a,fc,00\r\n\"Type\"=\"0\"\r\n\r\n");
+    WriteBytes("ansi.reg",
+               "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\HarvaskAnsi]\r\n"
+               "\"Path\"=\"C:\\\\Spiele\\\\J\xFCrgen\"\r\n\"High\"=\"" +
+                   high + "\"\r\n\"Expand\"=hex(2):4a,fc,00\r\n\"Type\"=\"0\"\r\n\r\n");
     std::map<std::string, std::string> ansiRead;
     {
-        TRegistry registry{RegistryStore(dir_ + "/ansi.reg")};
+        TRegistry registry{RegistryStore(dir_ / "ansi.reg")};
         registry.SetRootKey(RootKey::LocalMachine);
         ASSERT_TRUE(registry.OpenKey("\\Software\\HarvaskAnsi"));
         for (const char* name : {"Path", "High", "Expand"})
             ansiRead[name] = registry.ReadString(name);
         registry.WriteString("Type", "1");
     }
-    EXPECT_TRUE(ReadFile("ansi.reg").starts_with("REGEDIT4\r\n")) << "ASCII keeps it REGEDIT4";
+    EXPECT_TRUE(ReadBytes("ansi.reg").starts_with("REGEDIT4\r\n")) << "ASCII keeps it REGEDIT4";
 
     // One import of everything into a registry without the exported key.
     ASSERT_EQ(RunCommand({"wine", "reg", "delete", "HKLM\\Software\\HarvaskWine", "/f"}), 0);

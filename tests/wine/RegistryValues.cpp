@@ -1,7 +1,7 @@
 // The registry test's view of Wine's registry: every value of the given keys and of the keys
 // below them, read with RegQueryValueExW, written to a file in plain ASCII so that no console
 // code page stands between the bytes and the test. Keys are seen as 32-bit programs see them.
-//   RegistryValues.exe OUTPUT KEY...   (KEY like HKEY_LOCAL_MACHINE\Software\Harvask)
+//   vorsilan_registry_values.exe OUTPUT KEY...   (KEY like HKEY_LOCAL_MACHINE\Software\Harvask)
 // Lines: "KEY <path>", "VALUE <name> <type> <data>", "MISSING <path>"; names, paths and data as
 // hexadecimal bytes (names and paths in UTF-16LE), "-" for none.
 #include <windows.h>
