@@ -372,13 +372,13 @@ TEST(RegFile, TextAREGEDIT4FileCannotHoldTurnsItIntoA500Export) {
     };
     for (const Row& row : rows) {
         RegFile file = RegFile::Parse(row.before);
-        RegFile original = RegFile::Parse(row.before);
+        RegFile unedited = RegFile::Parse(row.before);
         ASSERT_OK(file.SetValue("K", row.name, row.value)) << row.before;
         EXPECT_EQ(file.Serialize(), Unicode(row.after)) << row.before;
         RegFile back = RegFile::Parse(file.Serialize());
         EXPECT_EQ(back.Value("K", row.name), row.value);
         for (const char* other : {"Exp", "Bin", "Type", "Old"})
-            EXPECT_EQ(back.Value("K", other), original.Value("K", other)) << other;
+            EXPECT_EQ(back.Value("K", other), unedited.Value("K", other)) << other;
     }
     // ASCII in a Windows-1252 file that stays one keeps the file as it is.
     RegFile plain = RegFile::Parse("REGEDIT4\n\n[K]\n\"Path\"=\"J\xFCrgen\"\n");

@@ -159,7 +159,7 @@ RegValue Sz(const std::string& text) {
     return {REG_SZ, text + '\0'};
 }
 
-// Texts from every corner the issue named, each a value name and its text.
+// Texts from every script and corner the store must carry: value names and their texts.
 std::vector<std::pair<std::string, std::string>> Texts(std::size_t longLength) {
     std::string control;
     for (char c = 1; c < 0x20; ++c) control += c;
