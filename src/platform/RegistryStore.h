@@ -8,10 +8,10 @@
 
 namespace vorsilan {
 
-// The file that stands in for the Windows registry: a regedit 4 export kept in the user's
-// configuration folder. Every call reads the file afresh. Changes are made under an advisory
-// lock held on a lock file beside it, and saved crash-safely, so that two processes saving at
-// once cannot lose each other's values.
+// The file that stands in for the Windows registry: a regedit export (see RegFile; a new store
+// is a "Windows Registry Editor Version 5.00" file) kept in the user's configuration folder. Every
+// call reads the file afresh. Changes are made under an advisory lock held on a lock file beside
+// it, and saved crash-safely, so that two processes saving at once cannot lose each other's values.
 class RegistryStore {
 public:
     explicit RegistryStore(std::string path) : path_(std::move(path)) {}
@@ -34,8 +34,8 @@ public:
     enum class WhenMissing { Fail, Create };
     // Locks, loads afresh, and saves what edit left when edit succeeds. With WhenMissing::Create
     // a missing store (and its folders, mode 0700) is created; with WhenMissing::Fail it is an
-    // error. Fails when the store cannot be read and replaced, edit fails, or saving fails; the
-    // store is then as it was.
+    // error. Fails when the store cannot be read and replaced, is in neither of regedit's
+    // formats, edit fails, or saving fails; the store is then as it was.
     std::error_code Update(WhenMissing whenMissing,
                            const std::function<std::error_code(RegFile&)>& edit) const;
 

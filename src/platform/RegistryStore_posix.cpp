@@ -116,6 +116,8 @@ std::error_code RegistryStore::Update(WhenMissing whenMissing,
         return std::make_error_code(std::errc::no_such_file_or_directory);
     }
     RegFile file = RegFile::Parse(content.bytes);
+    // A file in neither of regedit's formats is never rewritten, whatever the edit.
+    if (!file.IsEditable()) return std::make_error_code(std::errc::illegal_byte_sequence);
     if (auto error = edit(file)) return error;
     return ReplaceFileContent(path_, file.Serialize(), content.bytes);
 }

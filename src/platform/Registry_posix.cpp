@@ -35,10 +35,8 @@ std::error_code TRegistry::SystemCreateKey(const std::string& path) const {
     for (char c : full)
         if (static_cast<unsigned char>(c) < 0x20 || c == ']')  // no key line holds it
             return std::make_error_code(std::errc::invalid_argument);
-    return store_.Update(RegistryStore::WhenMissing::Create, [&](RegFile& file) {
-        file.AddKey(full);
-        return std::error_code{};
-    });
+    return store_.Update(RegistryStore::WhenMissing::Create,
+                         [&](RegFile& file) { return file.AddKey(full); });
 }
 
 TRegistry::ValueLookup TRegistry::SystemLookUpValue(const std::string& name) const {

@@ -21,8 +21,19 @@ using namespace vorsilan;
 
 namespace {
 
-const QByteArray kDefaultStore =
-    "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"c:\\\\\"\n\"Type\"=\"0\"\n";
+// A 5.00 export as regedit writes it: byte-order mark, then UTF-16LE.
+QByteArray Unicode(const QString& text) {
+    QByteArray bytes("\xFF\xFE");
+    for (QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+const QByteArray kDefaultStore = Unicode(
+    "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
+    "\"Path\"=\"c:\\\\\"\r\n\"Type\"=\"0\"\r\n");
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -74,6 +85,10 @@ private slots:
     void runEndsWithExitCodeZero();
     void badStoreLinesAreReportedAndKept_data();
     void badStoreLinesAreReportedAndKept();
+    void aStoreInNeitherFormatIsReportedAndKept_data();
+    void aStoreInNeitherFormatIsReportedAndKept();
+    void regeditExportsLoadAndSaveExactly_data();
+    void regeditExportsLoadAndSaveExactly();
     void aHostFolderInsideAWinePrefixIsFound();
     void aFolderHoldingOnlyAnUpperCaseCoreIniIsEditedInPlace();
     void controlsHaveAccessibleNames();
@@ -539,8 +554,9 @@ void MainTest::badStoreLinesAreReportedAndKept_data() {
                                          << "Invalid data type for 'Type'";
     QTest::newRow("key line without its bracket")
         << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\r\n" + path + type << "";
-    QTest::newRow("stray text before REGEDIT4") << "stray text\r\n" + head + path + type << "";
-    QTest::newRow("no REGEDIT4 line") << head.mid(12) + path + type << "";
+    QTest::newRow("Wine's line break escape") << head + "\"Path\"=\"C:\\\\a\\nb\"\r\n" + type << "";
+    QTest::newRow("a second, later Type line") << head + path + type + "\"Type\"=\"x\"\r\n"
+                                               << "'x' is not a valid integer value.";
 }
 
 // Whatever is wrong in the store, the dialog starts, says what Part of it it could not use, and
@@ -560,14 +576,94 @@ void MainTest::badStoreLinesAreReportedAndKept() {
     QByteArray saved = ReadAll(StorePath());
     for (const QByteArray& line : store.split('\n')) {
         QByteArray text = line.trimmed();
-        // The save rewrites the two values it owns, wherever they were understood.
+        // The save rewrites the last line of each of the two values it owns, understood or not.
         if (text == "\"Path\"=\"c:\\\\\"" || text == "\"Type\"=\"1\"" ||
-            text == "\"Type\"=hex(7b):31,00" || text.isEmpty())
+            text == "\"Type\"=hex(7b):31,00" || text == "\"Type\"=\"1" ||
+            text == "\"Type\"=hex(1):zz,00" || text == "\"Type\"=strange:01" ||
+            text == "\"Type\"=\"x\"" || text == "\"Path\"=\"C:\\\\a\\nb\"" || text.isEmpty())
             continue;
         QVERIFY2(saved.contains(line), line.constData());
     }
     QVERIFY2(saved.contains(StoreLine("Path", Host()).chopped(1)), saved.constData());
     QVERIFY2(saved.contains("\"Type\"=\"1\""), saved.constData());
+}
+
+void MainTest::aStoreInNeitherFormatIsReportedAndKept_data() {
+    QTest::addColumn<QByteArray>("store");
+    const QByteArray rest = "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n\"Type\"=\"1\"\r\n";
+    QTest::newRow("stray text before REGEDIT4") << "stray text\r\nREGEDIT4\r\n\r\n" + rest;
+    QTest::newRow("no signature") << rest;
+    QTest::newRow("REGEDIT 4") << "REGEDIT 4\r\n\r\n" + rest;
+    QTest::newRow("UTF-8 byte-order mark") << "\xEF\xBB\xBFREGEDIT4\r\n\r\n" + rest;
+    QTest::newRow("UTF-16 cut in half a character")
+        << Unicode("Windows Registry Editor Version 5.00\r\n\r\n" + QString(rest)) + "x";
+}
+
+// regedit imports nothing from such a file, and we never rewrite it: the dialog reports the key
+// it cannot create, then the value it cannot set, and the file stays as it was.
+void MainTest::aStoreInNeitherFormatIsReportedAndKept() {
+    QFETCH(QByteArray, store);
+    WriteAll(StorePath(), store);
+    Show();
+    QCOMPARE(errors_, QStringList{"Failed to create key \\Software\\Harvask."});
+    QCOMPARE(form_->edKonyvtar->Text(), QString("c:\\"));
+    form_->edKonyvtar->SetText(Host());
+    ClickOk();
+    QCOMPARE(errors_, (QStringList{"Failed to create key \\Software\\Harvask.",
+                                   "Failed to set data for 'Path'"}));
+    QVERIFY(form_->isVisible());
+    QCOMPARE(ReadAll(StorePath()), store);
+}
+
+void MainTest::regeditExportsLoadAndSaveExactly_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QByteArray>("store");
+    QTest::addColumn<bool>("unicodeAfter");
+    const QString latin = QString::fromUtf8("J\xC3\xBCrgen");
+    const QString cyrillic = QString::fromUtf8("\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B");
+    const QString cjk = QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    auto line = [](const QString& folder) {
+        return "\"Path\"=\"" + folder + "\"\r\n\"Type\"=\"0\"\r\n";
+    };
+    const QString head = "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n";
+    // Wine's REGEDIT4 export, in Windows-1252: a save with non-ASCII text makes it a 5.00 file.
+    QTest::newRow("REGEDIT4 in Windows-1252")
+        << latin << ("REGEDIT4\r\n\r\n" + head + line(latin)).toLatin1() << true;
+    QTest::newRow("REGEDIT4 in UTF-8, as stored before")
+        << cyrillic << ("REGEDIT4\r\n\r\n" + head + line(cyrillic)).toUtf8() << true;
+    QTest::newRow("REGEDIT4, ASCII")
+        << QString("GPL") << ("REGEDIT4\r\n\r\n" + head + line("GPL")).toUtf8() << false;
+    QTest::newRow("5.00, regedit's default")
+        << cjk << Unicode("Windows Registry Editor Version 5.00\r\n\r\n" + head + line(cjk))
+        << true;
+}
+
+void MainTest::regeditExportsLoadAndSaveExactly() {
+    QFETCH(QString, folder);
+    QFETCH(QByteArray, store);
+    QFETCH(bool, unicodeAfter);
+    // The store names the folder relative to the test's own, where it holds a Core.ini.
+    QString host = folder;
+    QDir().mkpath(dir_->path() + "/" + folder);
+    WriteAll(dir_->path() + "/" + folder + "/Core.ini", "[COMMUNICATIONS]\r\n");
+    WriteAll(StorePath(), store);
+    Show();
+    QCOMPARE(errors_, QStringList{});
+    QCOMPARE(form_->edKonyvtar->Text(), host);
+    QVERIFY(form_->btnOk->isEnabled());
+    form_->rgTipus->SetItemIndex(1);
+    ClickOk();
+    QCOMPARE(errors_, QStringList{});
+    QByteArray saved = ReadAll(StorePath());
+    QString values = "\"Path\"=\"" + folder + "\"\r\n\"Type\"=\"1\"\r\n";
+    if (unicodeAfter) {
+        QCOMPARE(saved, Unicode("Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n" +
+                                values));
+    } else {
+        QCOMPARE(saved,
+                 ("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n" + values).toUtf8());
+    }
 }
 
 void MainTest::aHostFolderInsideAWinePrefixIsFound() {

@@ -68,8 +68,14 @@ TEST_F(RegistryTest, FirstRunCreatesTheKeyWithItsDefaults) {
     registry.WriteString("Path", "c:\\");
     registry.WriteString("Type", "0");
     registry.CloseKey();
-    EXPECT_EQ(ReadBytes(StorePath()),
-              std::string("REGEDIT4\n\n") + kHeader + "\"Path\"=\"c:\\\\\"\n\"Type\"=\"0\"\n");
+    // A new store is a 5.00 export: UTF-16LE with a byte-order mark, CRLF.
+    std::string text =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
+        "\"Path\"=\"c:\\\\\"\r\n\"Type\"=\"0\"\r\n";
+    std::string expected = "\xFF\xFE";
+    for (char c : text) expected += std::string{c, '\0'};
+    EXPECT_EQ(ReadBytes(StorePath()), expected);
     struct stat status {};
     ASSERT_EQ(::stat((dir_ / "config/vorsilan").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
