@@ -76,6 +76,7 @@ TForm::TForm(const TFormDescription& description)
           TControlKind::Form, nullptr,
           description.Controls.empty() ? std::string() : Text(description.Controls[0].Name)) {
     if (description.Controls.empty()) throw std::logic_error("A stored form without its form");
+    SetForm(this);
     SetVisibleState(false);
     CreateHandle();
     const TControlDescription& self = description.Controls[0];
