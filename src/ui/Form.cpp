@@ -4,7 +4,6 @@
 
 #include "Application.h"
 #include "BitBtn.h"
-#include "ControlLayout.h"
 #include "Edit.h"
 #include "Label.h"
 #include "Panel.h"
@@ -262,6 +261,10 @@ bool TForm::WidgetKeyDown(TWinControl* target, TKey key) {
         }
     });
     return used;
+}
+
+TPoint CentredOrigin(const TRect& frame, TPoint centre) {
+    return {centre.X - (frame.Width - 1) / 2, centre.Y - (frame.Height - 1) / 2};
 }
 
 void TForm::CentreOnPrimaryScreen() {
