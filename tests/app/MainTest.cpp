@@ -11,6 +11,7 @@
 
 #include "Main.h"
 #include "support/TempFolder.h"
+#include "support/Utf16.h"
 #include "ui/Application.h"
 #include "ui/SelectDirDlg.h"
 
@@ -23,35 +24,13 @@ using vorsilan::TKey;
 using vorsilan::TRect;
 using vorsilan::TWinControl;
 using vorsilan::test::ReadBytes;
+using vorsilan::test::Regedit5Bytes;
 
 namespace {
 
 using Errors = std::vector<std::string>;
 
-// A 5.00 export as regedit writes it: byte-order mark, then UTF-16LE. The text is UTF-8.
-std::string Unicode(const std::string& text) {
-    std::string bytes = "\xFF\xFE";
-    auto unit = [&bytes](unsigned value) {
-        bytes += static_cast<char>(value & 0xFF);
-        bytes += static_cast<char>(value >> 8);
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned code = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) code = code << 6 | (text[i + k] & 0x3F);
-        i += length;
-        if (code >= 0x10000) {
-            unit(0xD800 + ((code - 0x10000) >> 10));
-            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            unit(code);
-        }
-    }
-    return bytes;
-}
-
-const std::string kDefaultStore = Unicode(
+const std::string kDefaultStore = Regedit5Bytes(
     "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
     "\"Path\"=\"c:\\\\\"\r\n\"Type\"=\"0\"\r\n");
 
@@ -701,9 +680,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadStoreRow{"NoSignature", kKeyAndType, ""},
         BadStoreRow{"Regedit4WithASpace", "REGEDIT 4\r\n\r\n" + kKeyAndType, ""},
         BadStoreRow{"Utf8ByteOrderMark", "\xEF\xBB\xBFREGEDIT4\r\n\r\n" + kKeyAndType, ""},
-        BadStoreRow{"Utf16CutInHalfACharacter",
-                    Unicode("Windows Registry Editor Version 5.00\r\n\r\n" + kKeyAndType) + "x",
-                    ""}),
+        BadStoreRow{
+            "Utf16CutInHalfACharacter",
+            Regedit5Bytes("Windows Registry Editor Version 5.00\r\n\r\n" + kKeyAndType) + "x", ""}),
     [](const ::testing::TestParamInfo<BadStoreRow>& info) { return info.param.name; });
 
 struct ExportRow {
@@ -734,7 +713,7 @@ TEST_P(MainExportTest, RegeditExportsLoadAndSaveExactly) {
     const std::string key = "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n";
     EXPECT_EQ(ReadAll(StorePath()),
               row.unicodeAfter
-                  ? Unicode("Windows Registry Editor Version 5.00\r\n\r\n" + key + values)
+                  ? Regedit5Bytes("Windows Registry Editor Version 5.00\r\n\r\n" + key + values)
                   : "REGEDIT4\r\n\r\n" + key + values);
 }
 
@@ -757,7 +736,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "REGEDIT4\r\n\r\n" + ExportLines(kCyrillic), true},
         ExportRow{"Regedit4Ascii", "GPL", "REGEDIT4\r\n\r\n" + ExportLines("GPL"), false},
         ExportRow{"Regedit5RegeditsDefault", kCjk,
-                  Unicode("Windows Registry Editor Version 5.00\r\n\r\n" + ExportLines(kCjk)),
+                  Regedit5Bytes("Windows Registry Editor Version 5.00\r\n\r\n" + ExportLines(kCjk)),
                   true}),
     [](const ::testing::TestParamInfo<ExportRow>& info) { return info.param.name; });
 

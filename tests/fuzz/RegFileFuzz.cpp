@@ -8,6 +8,7 @@
 
 #include "Lines.h"
 #include "platform/RegFile.h"
+#include "support/Utf16.h"
 
 using namespace vorsilan;
 using namespace vorsilan::fuzz;
@@ -37,38 +38,7 @@ bool KeepsAllLines(std::string_view unedited, std::string_view edited) {
 // in its three-byte form), an 8-bit file as it is.
 std::string Narrow(std::string_view bytes) {
     if (!bytes.starts_with("\xFF\xFE")) return std::string(bytes);
-    std::string out;
-    auto put = [&](unsigned code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | code >> 6);
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | code >> 12);
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | code >> 18);
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    };
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        unsigned code =
-            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size()) {
-            unsigned low = static_cast<unsigned char>(bytes[i + 2]) |
-                           static_cast<unsigned char>(bytes[i + 3]) << 8;
-            if (low >= 0xDC00 && low < 0xE000) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        put(code);
-    }
-    return out;
+    return test::Utf8FromUtf16Le(bytes.substr(2));
 }
 
 // The bytes of a 5.00 file whose text is the given bytes, each one a character.

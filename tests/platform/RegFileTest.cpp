@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/RegFile.h"
+#include "support/Utf16.h"
 
 namespace vorsilan {
 namespace {
@@ -15,33 +16,7 @@ RegValue Sz(const std::string& text) {
     return {REG_SZ, text + '\0'};
 }
 
-// UTF-8 text (well-formed) as a 5.00 file holds it: UTF-16LE.
-std::string Utf16(std::string_view text) {
-    std::string out;
-    auto unit = [&](unsigned value) {
-        out.push_back(static_cast<char>(value & 0xFF));
-        out.push_back(static_cast<char>(value >> 8));
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned code = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (text[i + k] & 0x3F);
-        i += length;
-        if (code >= 0x10000) {
-            unit(0xD800 + ((code - 0x10000) >> 10));
-            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            unit(code);
-        }
-    }
-    return out;
-}
-
-// A 5.00 export as regedit writes it: byte-order mark, then UTF-16LE.
-std::string Unicode(std::string_view text) {
-    return "\xFF\xFE" + Utf16(text);
-}
+using test::Regedit5Bytes;
 
 constexpr const char* kSignature5 = "Windows Registry Editor Version 5.00\r\n\r\n";
 
@@ -100,9 +75,9 @@ TEST(RegFile, ANewStoreIsA500ExportWithTheKeyAndValuesAtTheEnd) {
     ASSERT_OK(file.SetValue(kKey, "Path", Sz("C:\\Spiele\\J\xC3\xBCrgen")));
     ASSERT_OK(file.SetValue(kKey, "Type", Sz("0")));
     EXPECT_EQ(file.Serialize(),
-              Unicode(std::string(kSignature5) +
-                      "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
-                      "\"Path\"=\"C:\\\\Spiele\\\\J\xC3\xBCrgen\"\r\n\"Type\"=\"0\"\r\n"));
+              Regedit5Bytes(std::string(kSignature5) +
+                            "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
+                            "\"Path\"=\"C:\\\\Spiele\\\\J\xC3\xBCrgen\"\r\n\"Type\"=\"0\"\r\n"));
     EXPECT_OK(file.AddKey(kKey));  // a second time changes nothing
     EXPECT_EQ(RegFile::Parse(file.Serialize()).Value(kKey, "Path"),
               Sz("C:\\Spiele\\J\xC3\xBCrgen"));
@@ -281,7 +256,7 @@ TEST(RegFile, ReadsBothFormatsInEveryEncoding) {
         "\"Escapes\"=\"C:\\\\a\\nb\\rc\\0d\"\r\n"
         "\"Expand\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\r\n\r\n";
     RegFile unicode =
-        RegFile::Parse(Unicode("Windows Registry Editor Version 5.00\r\n\r\n" + body));
+        RegFile::Parse(Regedit5Bytes("Windows Registry Editor Version 5.00\r\n\r\n" + body));
     EXPECT_EQ(unicode.TextEncoding(), RegFile::Encoding::Utf16Le);
     struct Row {
         const char* name;
@@ -321,15 +296,15 @@ TEST(RegFile, SavingKeepsTheFormatAndEveryOtherLine) {
         "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
         "\"Path\"=\"C:\\\\a\\nb\"\r\n; \xE6\x97\xA5\r\n\"Type\"=\"1\"\r\n\r\n"
         "[HKEY_CURRENT_USER\\Other]\r\n\"Path\"=\"\xD0\x9F\"\r\n\r\n";
-    RegFile unicode = RegFile::Parse(Unicode(before));
+    RegFile unicode = RegFile::Parse(Regedit5Bytes(before));
     ASSERT_OK(unicode.SetValue(kKey, "Path", Sz("\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C")));
-    EXPECT_EQ(
-        unicode.Serialize(),
-        Unicode("Windows Registry Editor Version 5.00\r\n\r\n"
-                "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
-                "\"Path\"=\"\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C\"\r\n; \xE6\x97\xA5\r\n"
-                "\"Type\"=\"1\"\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n\"Path\"=\"\xD0\x9F\"\r\n"
-                "\r\n"));
+    EXPECT_EQ(unicode.Serialize(),
+              Regedit5Bytes(
+                  "Windows Registry Editor Version 5.00\r\n\r\n"
+                  "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
+                  "\"Path\"=\"\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C\"\r\n; \xE6\x97\xA5\r\n"
+                  "\"Type\"=\"1\"\r\n\r\n[HKEY_CURRENT_USER\\Other]\r\n\"Path\"=\"\xD0\x9F\"\r\n"
+                  "\r\n"));
 
     const std::string ansi =
         "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n"
@@ -374,7 +349,7 @@ TEST(RegFile, TextAREGEDIT4FileCannotHoldTurnsItIntoA500Export) {
         RegFile file = RegFile::Parse(row.before);
         RegFile unedited = RegFile::Parse(row.before);
         ASSERT_OK(file.SetValue("K", row.name, row.value)) << row.before;
-        EXPECT_EQ(file.Serialize(), Unicode(row.after)) << row.before;
+        EXPECT_EQ(file.Serialize(), Regedit5Bytes(row.after)) << row.before;
         RegFile back = RegFile::Parse(file.Serialize());
         EXPECT_EQ(back.Value("K", row.name), row.value);
         for (const char* other : {"Exp", "Bin", "Type", "Old"})
@@ -398,10 +373,11 @@ TEST(RegFile, AFileInNeitherFormatIsNeverEdited) {
         "\xEF\xBB\xBFREGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n",
         "\n",
         "\xFF\xFE",
-        "\xFF\xFE" + Utf16("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n") + "x",
-        "\xFF\xFE" + Utf16("Windows Registry Editor Version 5.00\r\n[X]\r\n") + "\xC3\xDC\xA9\xDC",
+        "\xFF\xFE" + test::Utf16Le("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n") + "x",
+        "\xFF\xFE" + test::Utf16Le("Windows Registry Editor Version 5.00\r\n[X]\r\n") +
+            "\xC3\xDC\xA9\xDC",
         "\xFE\xFF" + std::string("\0R\0E\0G\0E\0D\0I\0T\0004", 16),
-        Utf16("Windows Registry Editor Version 5.00\r\n"),
+        test::Utf16Le("Windows Registry Editor Version 5.00\r\n"),
         "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n",  // the control case
     };
     for (const std::string& text : texts) {
@@ -416,7 +392,7 @@ TEST(RegFile, AFileInNeitherFormatIsNeverEdited) {
     }
     EXPECT_TRUE(RegFile::Parse(" \tREGEDIT4\n[K]\n").HasKey("K")) << "blanks before it are fine";
     EXPECT_TRUE(RegFile::Parse("Windows Registry Editor Version 5.00\n[K]\n").HasKey("K"));
-    EXPECT_TRUE(RegFile::Parse("\xFF\xFE" + Utf16("REGEDIT4\n[K]\n")).HasKey("K"));
+    EXPECT_TRUE(RegFile::Parse("\xFF\xFE" + test::Utf16Le("REGEDIT4\n[K]\n")).HasKey("K"));
 }
 
 // The reported cases, each read and saved exactly.
@@ -440,16 +416,17 @@ TEST(RegFile, TheReportedExportsReadAndSaveExactly) {
                                       "]\r\n\"Path\"=\"C:\\\\c\"\r\n\"Type\"=\"0\"\r\n\r\n");
 
     // regedit's default export, 5.00: the key is there, and a save keeps it a 5.00 file.
-    const std::string exported = Unicode(std::string(kSignature5) + "[" + kKey +
-                                         "]\r\n\"Path\"=\"D:\\\\GPL\"\r\n\"Type\"=\"1\"\r\n\r\n");
+    const std::string exported =
+        Regedit5Bytes(std::string(kSignature5) + "[" + kKey +
+                      "]\r\n\"Path\"=\"D:\\\\GPL\"\r\n\"Type\"=\"1\"\r\n\r\n");
     RegFile unicode = RegFile::Parse(exported);
     EXPECT_TRUE(unicode.HasKey(kKey));
     EXPECT_EQ(unicode.Value(kKey, "Path"), Sz("D:\\GPL"));
     ASSERT_OK(unicode.AddKey(kKey));
     ASSERT_OK(unicode.SetValue(kKey, "Path", Sz("E:\\GPL")));
     EXPECT_EQ(unicode.Serialize(),
-              Unicode(std::string(kSignature5) + "[" + kKey +
-                      "]\r\n\"Path\"=\"E:\\\\GPL\"\r\n\"Type\"=\"1\"\r\n\r\n"));
+              Regedit5Bytes(std::string(kSignature5) + "[" + kKey +
+                            "]\r\n\"Path\"=\"E:\\\\GPL\"\r\n\"Type\"=\"1\"\r\n\r\n"));
 }
 
 TEST(RegFile, KeyLineWithoutClosingBracketIsNoKey) {

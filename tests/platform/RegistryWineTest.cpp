@@ -20,6 +20,7 @@
 
 #include "platform/Registry.h"
 #include "support/TempFolder.h"
+#include "support/Utf16.h"
 
 extern char** environ;
 
@@ -37,59 +38,8 @@ void PrintTo(const RegValue& value, std::ostream* out) {
 
 namespace {
 
-// UTF-8 text (well-formed) as UTF-16LE bytes, and back.
-std::string Utf16(std::string_view text) {
-    std::string out;
-    auto unit = [&](unsigned value) {
-        out.push_back(static_cast<char>(value & 0xFF));
-        out.push_back(static_cast<char>(value >> 8));
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        unsigned code = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (text[i + k] & 0x3F);
-        i += length;
-        if (code >= 0x10000) {
-            unit(0xD800 + ((code - 0x10000) >> 10));
-            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            unit(code);
-        }
-    }
-    return out;
-}
-
-std::string Utf8(std::string_view utf16) {
-    std::string out;
-    auto unit = [&](std::size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(utf16[i]) |
-                                     static_cast<unsigned char>(utf16[i + 1]) << 8);
-    };
-    for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {
-        unsigned code = unit(i);
-        if (code >= 0xD800 && code < 0xDC00 && i + 3 < utf16.size()) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | code >> 6);
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | code >> 12);
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | code >> 18);
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
+using test::Utf16Le;
+using test::Utf8FromUtf16Le;
 
 std::string Unhex(const std::string& hex) {
     std::string out;
@@ -142,14 +92,14 @@ Registry ReadWineRegistry(const std::vector<std::string>& keys) {
         if (kind == "KEY") {
             std::string path;
             fields >> path;
-            current = Utf8(Unhex(path));
+            current = Utf8FromUtf16Le(Unhex(path));
             registry[current];
         } else if (kind == "VALUE") {
             std::string name, type, data;
             fields >> name >> type >> data;
             RegValue value{static_cast<std::uint32_t>(std::stoul(type)), Unhex(data)};
-            if (IsText(value.type)) value.data = Utf8(value.data);
-            registry[current][Utf8(Unhex(name))] = value;
+            if (IsText(value.type)) value.data = Utf8FromUtf16Le(value.data);
+            registry[current][Utf8FromUtf16Le(Unhex(name))] = value;
         }
     }
     return registry;
@@ -230,7 +180,7 @@ TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
     Registry made = ReadWineRegistry({wineKey});
     ASSERT_EQ(made.size(), 2u) << "the key and its subkey";
     const std::string exported = ReadBytes("wine.reg");
-    ASSERT_TRUE(exported.starts_with("\xFF\xFE" + Utf16("Windows Registry Editor Version 5.00")));
+    ASSERT_TRUE(exported.starts_with("\xFF\xFE" + Utf16Le("Windows Registry Editor Version 5.00")));
 
     // Every value of Wine's export reads as Wine holds it; the strings also through TRegistry.
     RegFile file = RegFile::Parse(exported);
@@ -332,7 +282,7 @@ TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
     EXPECT_EQ(ansiRead["Path"], "C:\\Spiele\\J\xC3\xBCrgen");
 
     std::size_t bytes = 0;
-    for (const auto& [name, text] : texts) bytes += Utf16(text).size() + 2;
+    for (const auto& [name, text] : texts) bytes += Utf16Le(text).size() + 2;
     std::printf(
         "Wine's values read through the store: %zu (%zu reg add); our values imported "
         "by regedit: %zu (%zu UTF-16 bytes); REGEDIT4 Windows-1252 bytes compared: %zu; "
