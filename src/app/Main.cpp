@@ -3,7 +3,7 @@
 #include "platform/Conversion.h"
 #include "platform/FileExists.h"
 #include "platform/IniFile.h"
-#include "ui/SelectDirDlg.h"
+#include "ui/qt/SelectDirDlg.h"
 #include "ui_Main.h"
 
 using vorsilan::RootKey;

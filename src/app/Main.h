@@ -6,7 +6,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
-#include "ui/Form.h"
+#include "ui/qt/Form.h"
 
 namespace vorsilan {
 class TBitBtn;

@@ -3,8 +3,8 @@
 #include <QIcon>
 
 #include "Main.h"
-#include "ui/Application.h"
-#include "ui/Xpm.h"
+#include "ui/qt/Application.h"
+#include "ui/qt/Xpm.h"
 
 int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);

@@ -1,9 +1,7 @@
 #include "Application.h"
 
-#include <QApplication>
-#include <QPointer>
-
 #include "Form.h"
+#include "Widgetset.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
 
@@ -11,51 +9,51 @@ namespace vorsilan {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication()
-    : title_(QString::fromStdString(ApplicationTitle(RunningExecutablePath()))) {
+TApplication::TApplication() : title_(ApplicationTitle(RunningExecutablePath())) {
+    widgetset::Initialize();
     Application = this;
-    presenter_ = [this](const QString& caption, const QString& text) {
-        ShowErrorBox(mainForm_, caption, text);
+    presenter_ = [this](const std::string& caption, const std::string& text) {
+        widgetset::ShowErrorBox(mainForm_, caption, text);
     };
 }
 
 TApplication::~TApplication() {
-    delete mainForm_;
+    // The last created first; the main form goes last.
+    while (!forms_.empty()) forms_.pop_back();
+    mainForm_ = nullptr;
     if (Application == this) Application = nullptr;
 }
 
 void TApplication::CreateForm(TForm* form) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = form;
-    } else {
-        form->setParent(mainForm_, form->windowFlags());  // owned, and freed, with the main form
-    }
+    forms_.emplace_back(form);
+    if (mainForm_ == nullptr) mainForm_ = form;
 }
 
 int TApplication::Run() {
     if (mainForm_ == nullptr) return 0;
-    mainForm_->setAttribute(Qt::WA_QuitOnClose, true);
-    QApplication::setQuitOnLastWindowClosed(true);
-    mainForm_->ShowForm();
-    QApplication::exec();
+    mainForm_->Show();
+    if (mainForm_->Visible()) widgetset::RunLoop();
     return 0;  // closing the main dialog is the only way out, and it is not a failure
+}
+
+void TApplication::Terminate() {
+    widgetset::Terminate();
 }
 
 void TApplication::SetErrorPresenter(ErrorPresenter presenter) {
     presenter_ = std::move(presenter);
 }
 
-void TApplication::ShowException(const QString& message) {
-    QString text = QString::fromStdString(ErrorBoxText(message.toStdString()));
-    // The form is disabled while the box is up, and enabled again afterwards with the focus
-    // back where it was (disabling takes it away).
-    QPointer<QWidget> focus = mainForm_ ? mainForm_->focusWidget() : nullptr;
-    if (mainForm_) mainForm_->setEnabled(false);
+void TApplication::ShowException(const std::string& message) {
+    std::string text = ErrorBoxText(message);
+    // Disabling the form takes its focus away; it comes back where it was afterwards.
+    TWinControl* focus = mainForm_ ? mainForm_->FocusedControl() : nullptr;
+    if (mainForm_) mainForm_->SetEnabled(false);
     presenter_(title_, text);
     if (mainForm_) {
-        mainForm_->setEnabled(true);
-        if (focus && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
-        if (mainForm_->isVisible()) mainForm_->activateWindow();  // back from the box
+        mainForm_->SetEnabled(true);
+        if (focus && focus->IsEnabled()) focus->SetFocus();
+        mainForm_->Activate();  // back from the box
     }
 }
 
@@ -63,10 +61,22 @@ void TApplication::Guard(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const Exception& error) {
-        ShowException(QString::fromStdString(error.Message()));
+        ShowException(error.Message());
     } catch (const std::exception& error) {
-        ShowException(QString::fromLocal8Bit(error.what()));
+        ShowException(error.what());
     }
+}
+
+void TApplication::ProcessMessages() {
+    widgetset::ProcessMessages();
+}
+
+bool TApplication::ProcessMessagesUntil(const std::function<bool()>& done, int timeoutMs) {
+    return widgetset::ProcessMessagesUntil(done, timeoutMs);
+}
+
+void TApplication::QueueCall(std::function<void()> call) {
+    widgetset::QueueCall(std::move(call));
 }
 
 }  // namespace vorsilan

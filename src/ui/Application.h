@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QString>
-#include <exception>
 #include <functional>
-
-class QWidget;
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace vorsilan {
 
 class TForm;
 
-// The application object: owns the main form, runs the message loop, and is the one place where
-// an error raised by a handler is caught and shown. Needs a QApplication to exist.
+// The application object: brings up the widgetset, owns the forms, runs the message loop, and
+// is the one place where an error raised by a handler is caught and shown.
 class TApplication {
 public:
     TApplication();
@@ -20,39 +19,45 @@ public:
     ~TApplication();
 
     // The running executable's file name without folder, cut at its first ".", the rest lowered.
-    const QString& Title() const { return title_; }
+    const std::string& Title() const { return title_; }
 
     // Takes ownership of form; the first form created becomes the main form.
     void CreateForm(TForm* form);
     TForm* MainForm() const { return mainForm_; }
 
-    // Shows the main form (running its show handler first) and runs the loop until it closes.
-    // Returns the process exit code, always 0.
+    // Shows the main form (running its show handler first) and runs the loop until the main
+    // form closes. Returns the process exit code, always 0.
     int Run();
+    // Ends the loop that Run runs.
+    void Terminate();
 
-    // What the error box shows: a caption and a text. The default presenter opens a modal box
-    // with a stop icon and one OK button; tests put in one that only records. The main form is
-    // disabled while the presenter runs.
-    using ErrorPresenter = std::function<void(const QString& caption, const QString& text)>;
+    // What the error box shows: a caption and a text. The default presenter is the widgetset's
+    // modal box with a stop icon and one OK button; tests put in one that only records.
+    using ErrorPresenter = std::function<void(const std::string& caption, const std::string& text)>;
     void SetErrorPresenter(ErrorPresenter presenter);
 
-    // The central error handler: shows message in the error box, with the full stop rule.
-    void ShowException(const QString& message);
+    // The central error handler: shows message in the error box, with the full-stop rule and
+    // the title as caption. The main form is disabled while the box is up, and enabled again
+    // afterwards with its focus back where it was.
+    void ShowException(const std::string& message);
 
     // Runs handler; an error it raises ends it and goes to the central error handler.
     void Guard(const std::function<void()>& handler);
 
+    // Test hooks for the message loop: handle what is pending; wait for events until done()
+    // holds or timeoutMs has passed (false then); run call from the loop once it gets there.
+    void ProcessMessages();
+    bool ProcessMessagesUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+    void QueueCall(std::function<void()> call);
+
 private:
-    QString title_;
+    std::string title_;
     TForm* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<TForm>> forms_;
     ErrorPresenter presenter_;
 };
 
 // The one application object of the process, or null before it exists.
 extern TApplication* Application;
-
-// The default presenter: a modal box, stop icon, one OK button, centred over owner when that is
-// shown and on the screen otherwise.
-void ShowErrorBox(QWidget* owner, const QString& caption, const QString& text);
 
 }  // namespace vorsilan

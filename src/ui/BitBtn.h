@@ -1,27 +1,31 @@
 #pragma once
 
-#include <QPushButton>
+#include <string>
+
+#include "Control.h"
 
 namespace vorsilan {
 
 // A push button with a glyph strip: the left half is drawn normally, the right half when the
 // button is disabled, and the colour of the strip's bottom-left pixel is transparent. It clicks
-// on a mouse click, and on Enter or Space while it has the focus; it is never a default button.
-class TBitBtn : public QPushButton {
-    Q_OBJECT
-    Q_PROPERTY(QString glyph READ Glyph WRITE SetGlyph)
+// on a mouse click, and on Enter or Space while it has the focus; it is never a default or a
+// cancel button, so Enter and Escape elsewhere press nothing.
+class TBitBtn final : public TWinControl {
 public:
-    explicit TBitBtn(QWidget* parent = nullptr);
+    explicit TBitBtn(TWinControl* parent, std::string name = {});
 
-    // The glyph strip, by resource path (e.g. ":/glyphs/ok.xpm").
-    QString Glyph() const { return glyph_; }
-    void SetGlyph(const QString& resource);
+    // The glyph strip, by artwork name ("ok"); the widgetset finds the artwork.
+    const std::string& Glyph() const { return glyph_; }
+    void SetGlyph(const std::string& glyph);
+    // Stored with the form; a form that is not shown modally reads it nowhere.
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool KeyDown(TKey key) override;
 
 private:
-    QString glyph_;
+    std::string glyph_;
+    int modalResult_ = 0;
 };
 
 }  // namespace vorsilan

@@ -1,84 +1,87 @@
 #include "ControlLayout.h"
 
-#include <QGuiApplication>
-#include <QRect>
-#include <QScreen>
-#include <QVariant>
-#include <QWidget>
 #include <algorithm>
+#include <numeric>
 
 namespace vorsilan {
+
 namespace {
 
-constexpr const char* kDesignRect = "_designRect";
-constexpr const char* kDesignParentSize = "_designParentSize";
-
-QList<QWidget*> ChildWidgets(QWidget* parent) {
-    return parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+// One edge of an anchored child: its designed start and length, and whether it keeps the
+// distance to the near edge, the far edge, or both (stretching).
+void PlaceSpan(bool nearEdge, bool farEdge, int designStart, int designLength, int designRoom,
+               int room, int& start, int& length) {
+    start = designStart;
+    length = designLength;
+    if (farEdge) {
+        int farDistance = designRoom - designStart - designLength;
+        int end = room - farDistance;
+        if (nearEdge) {
+            length = std::max(0, end - designStart);
+        } else {
+            start = end - designLength;
+        }
+    }
 }
 
 }  // namespace
 
-void CaptureDesignGeometry(QWidget* root) {
-    for (QWidget* child : root->findChildren<QWidget*>()) {
-        if (child->isWindow()) continue;
-        child->setProperty(kDesignRect, child->geometry());
-        child->setProperty(kDesignParentSize, child->parentWidget()->size());
+std::vector<TRect> ArrangeBounds(const std::vector<LayoutItem>& items, int designWidth,
+                                 int designHeight, int width, int height) {
+    std::vector<TRect> placed(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const LayoutItem& item = items[i];
+        PlaceSpan(item.Anchors & akLeft, item.Anchors & akRight, item.Design.Left,
+                  item.Design.Width, designWidth, width, placed[i].Left, placed[i].Width);
+        PlaceSpan(item.Anchors & akTop, item.Anchors & akBottom, item.Design.Top,
+                  item.Design.Height, designHeight, height, placed[i].Top, placed[i].Height);
     }
-}
 
-void ArrangeChildren(QWidget* parent) {
-    QList<QWidget*> bottom;
-    QWidget* client = nullptr;
-    for (QWidget* child : ChildWidgets(parent)) {
-        if (child->isWindow() || !child->property(kDesignRect).isValid()) continue;
-        QString align = child->property("align").toString();
-        if (align == "alBottom") {
-            bottom.append(child);
-        } else if (align == "alClient") {
-            client = child;
-        } else if (QString anchors = child->property("anchors").toString(); !anchors.isEmpty()) {
-            QRect design = child->property(kDesignRect).toRect();
-            QSize designParent = child->property(kDesignParentSize).toSize();
-            int right = designParent.width() - design.x() - design.width();
-            int below = designParent.height() - design.y() - design.height();
-            QRect placed = design;
-            bool left = anchors.contains("akLeft"), top = anchors.contains("akTop");
-            if (anchors.contains("akRight")) {
-                int newRight = parent->width() - right;
-                placed.setLeft(left ? design.left() : newRight - design.width());
-                placed.setRight(newRight - 1);
+    // Docking takes room from the free rectangle, edge by edge, nearest-designed first.
+    TRect free{0, 0, width, height};
+    auto dock = [&](TAlign align, auto nearer) {
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].Align == align) order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return nearer(items[a].Design, items[b].Design);
+        });
+        for (std::size_t i : order) {
+            const TRect& design = items[i].Design;
+            TRect& rect = placed[i];
+            switch (align) {
+                case TAlign::alTop:
+                    rect = {free.Left, free.Top, free.Width, design.Height};
+                    free.Top += design.Height;
+                    free.Height = std::max(0, free.Height - design.Height);
+                    break;
+                case TAlign::alBottom:
+                    free.Height = std::max(0, free.Height - design.Height);
+                    rect = {free.Left, free.Top + free.Height, free.Width, design.Height};
+                    break;
+                case TAlign::alLeft:
+                    rect = {free.Left, free.Top, design.Width, free.Height};
+                    free.Left += design.Width;
+                    free.Width = std::max(0, free.Width - design.Width);
+                    break;
+                case TAlign::alRight:
+                    free.Width = std::max(0, free.Width - design.Width);
+                    rect = {free.Left + free.Width, free.Top, design.Width, free.Height};
+                    break;
+                default: rect = free; break;
             }
-            if (anchors.contains("akBottom")) {
-                int newBottom = parent->height() - below;
-                placed.setTop(top ? design.top() : newBottom - design.height());
-                placed.setBottom(newBottom - 1);
-            }
-            child->setGeometry(placed);
         }
-    }
-    // Dock from the bottom edge up, lowest-designed first, then fill what is left.
-    std::sort(bottom.begin(), bottom.end(), [](QWidget* a, QWidget* b) {
-        return a->property(kDesignRect).toRect().y() > b->property(kDesignRect).toRect().y();
-    });
-    int free = parent->height();
-    for (QWidget* child : bottom) {
-        int height = child->property(kDesignRect).toRect().height();
-        free -= height;
-        child->setGeometry(0, free, parent->width(), height);
-    }
-    if (client) client->setGeometry(0, 0, parent->width(), std::max(0, free));
+    };
+    dock(TAlign::alTop, [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
+    dock(TAlign::alBottom, [](const TRect& a, const TRect& b) { return a.Bottom() > b.Bottom(); });
+    dock(TAlign::alLeft, [](const TRect& a, const TRect& b) { return a.Left < b.Left; });
+    dock(TAlign::alRight, [](const TRect& a, const TRect& b) { return a.Right() > b.Right(); });
+    dock(TAlign::alClient, [](const TRect&, const TRect&) { return false; });
+    return placed;
 }
 
-void CentreWindow(QWidget* window, QPoint centre) {
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(centre);
-    window->move(frame.topLeft());
-}
-
-void CentreOnPrimaryScreen(QWidget* window) {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        CentreWindow(window, screen->availableGeometry().center());
+TPoint CentredOrigin(const TRect& frame, TPoint centre) {
+    return {centre.X - (frame.Width - 1) / 2, centre.Y - (frame.Height - 1) / 2};
 }
 
 }  // namespace vorsilan

@@ -1,29 +1,27 @@
 #pragma once
 
-#include <QPoint>
+#include <vector>
 
-class QWidget;
+#include "Control.h"
 
 namespace vorsilan {
 
-// Placement of controls by the rules of the program's original toolkit, read from two dynamic
-// properties set in the stored form:
-// - "align": "alBottom" docks the control to the bottom edge at its height (the lowest-designed
-//   first), "alClient" gives it what is left; any other control keeps its place;
-// - "anchors": a list of "akLeft", "akTop", "akRight", "akBottom" (default "akLeft,akTop"); an
-//   edge named there keeps its designed distance from the same edge of the parent.
+// What the layout rules need of one child.
+struct LayoutItem {
+    TAlign Align = TAlign::alNone;
+    TAnchors Anchors = akLeft | akTop;
+    TRect Design;  // in the parent as designed
+};
 
-// Records the designed geometry of every control below root, as the reference for the rules.
-void CaptureDesignGeometry(QWidget* root);
+// Places a parent's children for the parent's size now, from the designed geometry:
+// - aligned children dock in the order top, bottom, left, right, each group from the edge
+//   inwards (the one designed nearest that edge first), and alClient takes what is left;
+// - any other child keeps its designed distance from each parent edge named in its anchors;
+//   anchored to neither left nor right (top nor bottom), it keeps its designed size.
+std::vector<TRect> ArrangeBounds(const std::vector<LayoutItem>& items, int designWidth,
+                                 int designHeight, int width, int height);
 
-// Places parent's direct children by the rules, for parent's current size.
-void ArrangeChildren(QWidget* parent);
-
-// Moves a window so that its frame is centred on centre. Before the window is first shown its
-// frame is not known yet and the client area is centred instead.
-void CentreWindow(QWidget* window, QPoint centre);
-
-// Centres a window on the primary screen's available area.
-void CentreOnPrimaryScreen(QWidget* window);
+// The top-left corner that centres a frame of this size on centre.
+TPoint CentredOrigin(const TRect& frame, TPoint centre);
 
 }  // namespace vorsilan

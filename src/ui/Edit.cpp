@@ -1,20 +1,50 @@
 #include "Edit.h"
 
+#include "Widgetset.h"
+
 namespace vorsilan {
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, &TEdit::NoteText);
+TEdit::TEdit(TWinControl* parent, std::string name)
+    : TWinControl(TControlKind::Edit, parent, std::move(name)) {
+    CreateHandle();
+    last_ = Text();
 }
 
-void TEdit::SetText(const QString& text) {
-    if (text == this->text()) return;
-    setText(text);
+std::string TEdit::Text() const {
+    return widgetset::EditText(Handle());
 }
 
-void TEdit::NoteText(const QString& text) {
-    if (text == last_) return;
-    last_ = text;
-    emit Change(this);
+void TEdit::SetText(const std::string& text) {
+    if (text == Text()) return;
+    // The widgetset reports its own change while the text is set; the event fires here instead,
+    // outside the central error handler, so that an error reaches the code that set the text.
+    setting_ = true;
+    widgetset::SetEditText(Handle(), text);
+    setting_ = false;
+    NoteText(false);
+}
+
+void TEdit::SelectAll() {
+    widgetset::SelectAll(Handle());
+}
+
+std::string TEdit::SelText() const {
+    return widgetset::SelectedText(Handle());
+}
+
+void TEdit::WidgetTextChanged() {
+    if (!setting_) NoteText(true);
+}
+
+void TEdit::NoteText(bool byUser) {
+    std::string now = Text();
+    if (now == last_) return;
+    last_ = std::move(now);
+    if (!OnChange) return;
+    if (byUser)
+        Dispatch([this] { OnChange(this); });
+    else
+        OnChange(this);
 }
 
 }  // namespace vorsilan

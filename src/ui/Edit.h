@@ -1,27 +1,33 @@
 #pragma once
 
-#include <QLineEdit>
+#include "Control.h"
 
 namespace vorsilan {
 
-// A single-line edit whose change event fires once for every real change of the text, by the
+// A single-line edit. Its change event fires once for every real change of the text, by the
 // user or by the program, before the assignment returns; assigning the text it already has
 // (compared case-sensitively) fires nothing.
-class TEdit : public QLineEdit {
-    Q_OBJECT
+class TEdit final : public TWinControl {
 public:
-    explicit TEdit(QWidget* parent = nullptr);
+    explicit TEdit(TWinControl* parent, std::string name = {});
 
-    QString Text() const { return text(); }
-    void SetText(const QString& text);
+    // The text as the edit holds it now.
+    std::string Text() const;
+    // A change fires OnChange once, before this returns; an error it raises reaches the caller.
+    void SetText(const std::string& text);
+    void SelectAll();
+    std::string SelText() const;
 
-signals:
-    void Change(QObject* Sender);
+    TNotifyEvent OnChange;
+
+    // For the widgetset: the text may have changed (by the user or by SetText).
+    void WidgetTextChanged();
 
 private:
-    void NoteText(const QString& text);
+    void NoteText(bool byUser);
 
-    QString last_;
+    std::string last_;
+    bool setting_ = false;
 };
 
 }  // namespace vorsilan

@@ -1,87 +1,268 @@
 #include "Form.h"
 
-#include <QEvent>
-#include <QLineEdit>
+#include <algorithm>
 
 #include "Application.h"
+#include "BitBtn.h"
 #include "ControlLayout.h"
+#include "Edit.h"
+#include "Label.h"
+#include "Panel.h"
+#include "RadioGroup.h"
+#include "SpeedButton.h"
+#include "Widgetset.h"
 
 namespace vorsilan {
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+namespace {
 
-void TForm::ShowForm() {
+std::string Text(std::string_view text) {
+    return std::string(text);
+}
+
+std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
+                                        TWinControl* parent) {
+    std::string name = Text(description.Name);
+    const std::string_view kind = description.ClassName;
+    if (kind == "TPanel") {
+        auto panel = std::make_unique<TPanel>(parent, name);
+        panel->SetBevelOuter(description.BevelOuter);
+        return panel;
+    }
+    if (kind == "TLabel") return std::make_unique<TLabel>(parent, name);
+    if (kind == "TEdit") {
+        auto edit = std::make_unique<TEdit>(parent, name);
+        edit->SetText(Text(description.Caption));
+        return edit;
+    }
+    if (kind == "TSpeedButton") return std::make_unique<TSpeedButton>(parent, name);
+    if (kind == "TRadioGroup") {
+        auto group = std::make_unique<TRadioGroup>(parent, name);
+        group->SetColumns(description.Columns);
+        std::vector<std::string> items;
+        for (std::string_view item : description.Items) items.push_back(Text(item));
+        group->SetItems(items);
+        group->SetItemIndex(description.ItemIndex);
+        return group;
+    }
+    if (kind == "TBitBtn") {
+        auto button = std::make_unique<TBitBtn>(parent, name);
+        button->SetGlyph(Text(description.Glyph));
+        button->SetModalResult(description.ModalResult);
+        return button;
+    }
+    throw std::logic_error("No control class " + Text(kind));
+}
+
+// What every control takes from its description, once it exists.
+void ApplyCommon(TControl& control, const TControlDescription& description) {
+    if (!description.FontName.empty())
+        control.SetFont({Text(description.FontName), description.FontSize});
+    if (control.Kind() != TControlKind::Edit) control.SetCaption(Text(description.Caption));
+    control.SetAnchors(description.Anchors);
+    control.SetAlign(description.Align);
+    control.SetDesignBounds(description.Bounds);
+    if (!description.AccessibleName.empty())
+        control.SetAccessibleName(Text(description.AccessibleName));
+    if (!description.AccessibleDescription.empty())
+        control.SetAccessibleDescription(Text(description.AccessibleDescription));
+}
+
+}  // namespace
+
+TForm::TForm(const TFormDescription& description)
+    : TWinControl(
+          TControlKind::Form, nullptr,
+          description.Controls.empty() ? std::string() : Text(description.Controls[0].Name)) {
+    if (description.Controls.empty()) throw std::logic_error("A stored form without its form");
+    SetVisibleState(false);
+    CreateHandle();
+    const TControlDescription& self = description.Controls[0];
+    SetFont({Text(self.FontName), self.FontSize});
+    SetCaption(Text(self.Caption));
+    // The designed position is not used: the form is centred when it is shown.
+    TRect client{0, 0, self.Bounds.Width, self.Bounds.Height};
+    SetDesignBoundsOnly(client);
+    SetClientSize(client.Width, client.Height);
+
+    std::vector<TControl*> made{this};
+    for (std::size_t i = 1; i < description.Controls.size(); ++i) {
+        const TControlDescription& entry = description.Controls[i];
+        auto* parent = entry.Parent >= 0 && entry.Parent < static_cast<int>(made.size())
+                           ? dynamic_cast<TWinControl*>(made[entry.Parent])
+                           : nullptr;
+        if (parent == nullptr) throw std::logic_error("No parent for " + Text(entry.Name));
+        TControl* control = Adopt(CreateControl(entry, parent));
+        ApplyCommon(*control, entry);
+        made.push_back(control);
+    }
+    for (std::size_t i = 1; i < description.Controls.size(); ++i) {
+        const TControlDescription& entry = description.Controls[i];
+        if (entry.FocusControl.empty()) continue;
+        if (auto* label = dynamic_cast<TLabel*>(made[i]))
+            label->SetFocusControl(Find<TWinControl>(Text(entry.FocusControl)));
+    }
+    for (std::string_view name : description.TabOrder) tabOrder_.push_back(Text(name));
+    ArrangeControls();
+}
+
+TForm::~TForm() = default;
+
+TControl* TForm::FindControl(const std::string& name) const {
+    std::vector<const TWinControl*> pending{this};
+    while (!pending.empty()) {
+        const TWinControl* container = pending.back();
+        pending.pop_back();
+        for (TControl* control : container->Controls()) {
+            if (control->Name() == name) return control;
+            if (auto* inner = dynamic_cast<const TWinControl*>(control)) pending.push_back(inner);
+        }
+    }
+    return nullptr;
+}
+
+void TForm::Show() {
     if (shown_) return;
     shown_ = true;
-    RunHandler([this] { FormShow(this); });
-    // The window manager places the frame around this position; once it has framed the window,
-    // the first activation centres the frame itself.
-    CentreOnPrimaryScreen(this);
-    show();
+    if (OnShow) Dispatch([this] { OnShow(this); });
+    // The frame is placed around this position; once the window is framed, the first
+    // activation centres the frame itself.
+    CentreOnPrimaryScreen();
+    SetVisible(true);
 }
 
-void TForm::RunHandler(const std::function<void()>& handler) {
-    if (Application) {
-        Application->Guard(handler);
-        return;
+void TForm::Close() {
+    SetVisible(false);
+    if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+bool TForm::Active() const {
+    return widgetset::IsActive(Handle());
+}
+
+void TForm::Activate() {
+    if (IsShowing()) widgetset::Activate(Handle());
+}
+
+void TForm::SetClientSize(int width, int height) {
+    TRect bounds = BoundsRect();
+    bounds.Width = width;
+    bounds.Height = height;
+    SetBounds(bounds);
+}
+
+TRect TForm::FrameBounds() const {
+    return widgetset::FrameBounds(Handle());
+}
+
+void TForm::SetMinimumClientSize(int width, int height) {
+    widgetset::SetMinimumClientSize(Handle(), width, height);
+}
+
+std::vector<TWinControl*> TForm::TabStops() const {
+    std::vector<TWinControl*> stops;
+    for (const std::string& name : tabOrder_) {
+        TControl* control = FindControl(name);
+        if (auto* group = dynamic_cast<TRadioGroup*>(control)) {
+            TGroupButton* checked = group->Button(group->ItemIndex());
+            if (checked && checked->CanFocus()) stops.push_back(checked);
+        } else if (auto* focusable = dynamic_cast<TWinControl*>(control)) {
+            if (focusable->CanFocus()) stops.push_back(focusable);
+        }
     }
-    TApplication fallback;  // only a form without an application gets here
-    fallback.Guard(handler);
-}
-
-QList<QWidget*> TForm::TabStops() const {
-    QList<QWidget*> stops;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this))
-            stops.append(w);
     return stops;
 }
 
-QWidget* TForm::FirstFocus() const {
-    QList<QWidget*> stops = TabStops();
-    return stops.isEmpty() ? nullptr : stops.first();
+TWinControl* TForm::FirstFocus() const {
+    std::vector<TWinControl*> stops = TabStops();
+    return stops.empty() ? nullptr : stops.front();
 }
 
-void TForm::CaptureDesign() {
-    CaptureDesignGeometry(this);
+TWinControl* TForm::FocusedControl() const {
+    return widgetset::FocusedControl(Handle());
 }
 
-bool TForm::focusNextPrevChild(bool next) {
-    QWidget* current = focusWidget();
-    // A control that loses its enabled state while it has the focus leaves the window without
-    // one, rather than handing the focus on; the next Tab then starts from the first stop.
-    if (current && !current->isEnabled()) {
-        current->clearFocus();
-        return true;
+void TForm::SelectNext(bool forward) {
+    TWinControl* current = FocusedControl();
+    // A control that lost its enabled state while it had the focus leaves the window without
+    // one, rather than handing the focus on.
+    if (current && !current->IsEnabled()) {
+        ClearFocus();
+        return;
     }
-    QList<QWidget*> stops = TabStops();
-    if (stops.isEmpty()) return false;
-    qsizetype at = current ? stops.indexOf(current) : -1;
-    qsizetype target;
-    if (at < 0)
-        target = next ? 0 : stops.size() - 1;
+    std::vector<TWinControl*> stops = TabStops();
+    if (stops.empty()) return;
+    auto at = std::find(stops.begin(), stops.end(), current);
+    std::size_t target;
+    if (at == stops.end())
+        target = forward ? 0 : stops.size() - 1;
     else
-        target = (at + (next ? 1 : stops.size() - 1)) % stops.size();
-    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+        target = (static_cast<std::size_t>(at - stops.begin()) + (forward ? 1 : stops.size() - 1)) %
+                 stops.size();
+    stops[target]->SetFocus();
 }
 
-bool TForm::event(QEvent* event) {
-    bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate && !activated_) {
-        activated_ = true;
-        if (frameGeometry() != geometry()) CentreOnPrimaryScreen(this);
-        if (QWidget* first = FirstFocus()) {
-            first->setFocus(Qt::TabFocusReason);
-            if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
-        }
+void TForm::ClearFocus() {
+    widgetset::ClearFocus(Handle());
+}
+
+void TForm::SimulateKey(TKey key) {
+    widgetset::SimulateKey(Handle(), key);
+}
+
+void TForm::SimulateTyping(const std::string& text) {
+    widgetset::SimulateTyping(Handle(), text);
+}
+
+void TForm::SimulateCloseBox() {
+    widgetset::SimulateCloseBox(Handle());
+}
+
+void TForm::WidgetResized() {
+    ArrangeControls();
+}
+
+void TForm::WidgetActivated() {
+    if (activated_) return;
+    activated_ = true;
+    if (FrameBounds() != BoundsRect()) CentreOnPrimaryScreen();
+    if (TWinControl* first = FirstFocus()) {
+        first->SetFocus();
+        if (auto* edit = dynamic_cast<TEdit*>(first)) edit->SelectAll();
     }
-    return handled;
 }
 
-void TForm::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    ArrangeChildren(this);
+void TForm::WidgetCloseRequested() {
+    Close();
+}
+
+bool TForm::WidgetKeyDown(TWinControl* target, TKey key) {
+    bool used = false;
+    Dispatch([&] {
+        if (target && target->KeyDown(key)) {
+            used = true;
+            return;
+        }
+        switch (key) {
+            case TKey::Tab:
+            case TKey::BackTab:
+                SelectNext(key == TKey::Tab);
+                used = true;
+                break;
+            // No button is the default or the cancel button, and the form previews no keys:
+            // Enter and Escape that no control used press nothing.
+            case TKey::Return:
+            case TKey::Enter:
+            case TKey::Escape: used = true; break;
+            default: break;
+        }
+    });
+    return used;
+}
+
+void TForm::CentreOnPrimaryScreen() {
+    TPoint origin = CentredOrigin(FrameBounds(), widgetset::PrimaryWorkArea().Centre());
+    widgetset::MoveFrameTo(Handle(), origin);
 }
 
 }  // namespace vorsilan

@@ -1,50 +1,86 @@
 #pragma once
 
-#include <QList>
-#include <QWidget>
-#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
-// A top-level window in the manner of the program's original toolkit: its children keep their
-// designed positions, follow their "align" and "anchors" properties on resize, and the keyboard
-// order is the form's own. It is shown once, by ShowForm.
-class TForm : public QWidget {
-    Q_OBJECT
+// A top-level window built from its stored form description: the controls keep their designed
+// geometry, follow align and anchors on resize, and the keyboard order is the stored tab order.
+// It is shown once, by Show.
+class TForm : public TWinControl {
 public:
-    explicit TForm(QWidget* parent = nullptr);
+    // Creates the window and every control of the description, hidden.
+    explicit TForm(const TFormDescription& description);
+    ~TForm() override;
 
-    // Runs the show handler (errors go to the central error handler), centres the window on the
-    // primary screen and makes it visible. Does nothing after the first time.
-    void ShowForm();
-
-    // Binds handler to sender's signal; an error raised by the handler goes to the central
-    // error handler, never back into the toolkit.
-    template <typename Sender, typename Signal, typename Form>
-    void Bind(Sender* sender, Signal signal, void (Form::*handler)(QObject*)) {
-        Form* form = static_cast<Form*>(this);
-        connect(sender, signal, this,
-                [form, sender, handler] { RunHandler([&] { (form->*handler)(sender); }); });
+    // The control of that name in the stored form, as its class; throws std::logic_error when
+    // there is none, or it is of another class.
+    template <typename T>
+    T* Find(const std::string& name) const {
+        T* control = dynamic_cast<T*>(FindControl(name));
+        if (control == nullptr) throw std::logic_error("The form has no control " + name);
+        return control;
     }
-    // Runs a handler under the central error handler.
-    static void RunHandler(const std::function<void()>& handler);
+    TControl* FindControl(const std::string& name) const;
 
-protected:
-    // The show handler; runs before the window is centred and visible.
-    virtual void FormShow(QObject* /*Sender*/) {}
-    // The keyboard order: the controls that take the focus by Tab, in order, as things stand now.
-    virtual QList<QWidget*> TabStops() const;
+    // Runs OnShow under the central error handler, centres the window on the primary screen's
+    // work area and makes it visible; the first activation gives the focus to FirstFocus. Does
+    // nothing after the first time.
+    void Show();
+    // Hides the window; closing the application's main form ends the message loop. Asks no
+    // question and runs no handler.
+    void Close();
+    bool Active() const;
+    // Brings the shown window to the front and gives it the keyboard.
+    void Activate();
+
+    TNotifyEvent OnShow;
+
+    // The client area's size, and the frame's place and size on the screen.
+    int ClientWidth() const { return BoundsRect().Width; }
+    int ClientHeight() const { return BoundsRect().Height; }
+    void SetClientSize(int width, int height);
+    TRect FrameBounds() const;
+    // The smallest client size the user can resize the window to.
+    void SetMinimumClientSize(int width, int height);
+
+    // The keyboard order as things stand now: the stored tab order, each control that can take
+    // the focus; a radio group stands for its checked button while it is enabled.
+    virtual std::vector<TWinControl*> TabStops() const;
     // The control that takes the focus when the window is first activated, or null.
-    virtual QWidget* FirstFocus() const;
-    // Records the designed geometry as the reference for "align" and "anchors". Call once after
-    // the children have been created.
-    void CaptureDesign();
+    virtual TWinControl* FirstFocus() const;
+    // The control that has the keyboard focus, or null.
+    TWinControl* FocusedControl() const;
+    // Tab and Shift+Tab: the next (previous) stop after the focused control, from the first
+    // (last) when none has the focus. A focused control that has lost its enabled state gives
+    // up the focus instead, so the next Tab starts from the first stop.
+    void SelectNext(bool forward);
+    void ClearFocus();
 
-    bool focusNextPrevChild(bool next) override;
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // Test hooks, each delivered as the user's input and handled before it returns: a key
+    // pressed and released at the focused control (at the window when none has the focus), text
+    // typed there, and a click on the frame's close box.
+    void SimulateKey(TKey key);
+    void SimulateTyping(const std::string& text);
+    void SimulateCloseBox();
+
+    // For the widgetset.
+    void WidgetResized();
+    void WidgetActivated();
+    void WidgetCloseRequested();
+    // A key pressed at target (null: the window itself); true when the component layer used it
+    // and the widgetset must not handle it natively.
+    bool WidgetKeyDown(TWinControl* target, TKey key);
 
 private:
+    void CentreOnPrimaryScreen();
+
+    std::vector<std::string> tabOrder_;
     bool shown_ = false;
     bool activated_ = false;
 };

@@ -1,13 +1,31 @@
 #include "Label.h"
 
-#include <QEvent>
+#include "Widgetset.h"
 
 namespace vorsilan {
 
-bool TLabel::event(QEvent* event) {
-    bool handled = QLabel::event(event);
-    if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange) adjustSize();
-    return handled;
+TLabel::TLabel(TWinControl* parent, std::string name)
+    : TControl(TControlKind::Label, parent, std::move(name)) {
+    CreateHandle();
+}
+
+void TLabel::SetFocusControl(TWinControl* control) {
+    focusControl_ = control;
+    widgetset::SetFocusControl(Handle(), control ? control->Handle() : nullptr);
+}
+
+void TLabel::AdjustSize() {
+    TRect wanted = widgetset::PreferredBounds(Handle());
+    TRect bounds = BoundsRect();
+    if (wanted.Width == bounds.Width && wanted.Height == bounds.Height) return;
+    bounds.Width = wanted.Width;
+    bounds.Height = wanted.Height;
+    SetBounds(bounds);
+}
+
+void TLabel::FontChanged() {
+    TControl::FontChanged();
+    AdjustSize();
 }
 
 }  // namespace vorsilan

@@ -1,18 +1,31 @@
 #pragma once
 
-#include <QLabel>
+#include "Control.h"
 
 namespace vorsilan {
 
 // A caption that sizes itself to its text, growing from its designed top-left corner, so that a
-// substitute for a missing font never clips it.
-class TLabel : public QLabel {
-    Q_OBJECT
+// face standing in for a missing font never clips it.
+class TLabel final : public TControl {
 public:
-    explicit TLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+    explicit TLabel(TWinControl* parent, std::string name = {});
+
+    // The control its mnemonic focuses, which assistive technology also reads it for.
+    TWinControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TWinControl* control);
+
+    // Fits the size to the caption in the label's font.
+    void AdjustSize();
+
+    // For the widgetset: the font the label is drawn in has changed.
+    void WidgetFontChanged() { AdjustSize(); }
 
 protected:
-    bool event(QEvent* event) override;
+    void CaptionChanged() override { AdjustSize(); }
+    void FontChanged() override;
+
+private:
+    TWinControl* focusControl_ = nullptr;
 };
 
 }  // namespace vorsilan

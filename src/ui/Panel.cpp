@@ -1,12 +1,18 @@
 #include "Panel.h"
 
-#include "ControlLayout.h"
+#include "Widgetset.h"
 
 namespace vorsilan {
 
-void TPanel::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
-    ArrangeChildren(this);
+TPanel::TPanel(TWinControl* parent, std::string name)
+    : TWinControl(TControlKind::Panel, parent, std::move(name)) {
+    SetTabStop(false);
+    CreateHandle();
+}
+
+void TPanel::SetBevelOuter(TBevelCut bevel) {
+    bevelOuter_ = bevel;
+    widgetset::SetBevel(Handle(), bevel);
 }
 
 }  // namespace vorsilan

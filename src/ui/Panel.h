@@ -1,17 +1,21 @@
 #pragma once
 
-#include <QFrame>
+#include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
-// A panel: a frame whose children follow the "align" and "anchors" rules when it is resized.
-class TPanel : public QFrame {
-    Q_OBJECT
+// A panel: a plain area with an optional bevel, whose children follow align and anchors. The
+// bevel is drawn inside the panel and does not move the children.
+class TPanel final : public TWinControl {
 public:
-    explicit TPanel(QWidget* parent = nullptr) : QFrame(parent) {}
+    explicit TPanel(TWinControl* parent, std::string name = {});
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut bevel);
+
+private:
+    TBevelCut bevelOuter_ = TBevelCut::bvNone;
 };
 
 }  // namespace vorsilan

@@ -2,73 +2,93 @@
 
 #include <algorithm>
 
+#include "Widgetset.h"
+
 namespace vorsilan {
 
 namespace {
 // Button placement uses the designed text height, so that the group looks as designed whatever
-// font stands in; the system scales the whole form at other resolutions.
+// face stands in for its font; the widgetset scales the whole form at other resolutions.
 constexpr int kTextHeight = 13;
 }  // namespace
 
-TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
-    group_.setExclusive(true);
+TGroupButton::TGroupButton(TRadioGroup* group, int index)
+    : TWinControl(TControlKind::GroupButton, group,
+                  group->Name() + "_item" + std::to_string(index)),
+      group_(group),
+      index_(index) {
+    CreateHandle();
 }
 
-void TRadioGroup::SetItems(const QStringList& items) {
-    int index = ItemIndex();
-    qDeleteAll(buttons_);
-    buttons_.clear();
-    items_ = items;
-    for (int i = 0; i < items_.size(); ++i) {
-        auto* button = new QRadioButton(items_[i], this);
-        button->setObjectName(objectName() + "_item" + QString::number(i));
-        group_.addButton(button, i);
-        buttons_.append(button);
-        button->show();
+bool TGroupButton::Checked() const {
+    return widgetset::IsChecked(Handle());
+}
+
+void TGroupButton::SetChecked(bool checked) {
+    widgetset::SetChecked(Handle(), checked);
+}
+
+void TGroupButton::Click() {
+    if (!IsEnabled()) return;
+    group_->SetItemIndex(index_);
+    if (OnClick) OnClick(this);
+}
+
+TRadioGroup::TRadioGroup(TWinControl* parent, std::string name)
+    : TWinControl(TControlKind::RadioGroup, parent, std::move(name)) {
+    SetTabStop(false);  // the checked button takes the focus, not the frame
+    CreateHandle();
+}
+
+void TRadioGroup::SetItems(const std::vector<std::string>& items) {
+    int index = itemIndex_;
+    while (!buttons_.empty()) {
+        TGroupButton* last = buttons_.back();
+        buttons_.pop_back();
+        DestroyControl(last);
     }
-    ArrangeButtons();
+    items_ = items;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        auto* button = Adopt(std::make_unique<TGroupButton>(this, static_cast<int>(i)));
+        button->SetCaption(items_[i]);
+        buttons_.push_back(button);
+    }
+    ArrangeControls();
+    itemIndex_ = -2;  // whatever it was, the new buttons show it afresh
     SetItemIndex(index);
 }
 
 void TRadioGroup::SetColumns(int columns) {
     columns_ = std::max(1, columns);
-    ArrangeButtons();
-}
-
-int TRadioGroup::ItemIndex() const {
-    return group_.checkedId();
+    ArrangeControls();
 }
 
 void TRadioGroup::SetItemIndex(int index) {
     index = std::clamp(index, -1, static_cast<int>(buttons_.size()) - 1);
-    if (index >= 0) {
-        buttons_[index]->setChecked(true);
-        return;
-    }
-    if (QAbstractButton* checked = group_.checkedButton()) {
-        // An exclusive group refuses to uncheck its last checked button.
-        group_.setExclusive(false);
-        checked->setChecked(false);
-        group_.setExclusive(true);
-    }
+    itemIndex_ = index;
+    if (index >= 0) buttons_[index]->SetChecked(true);
+    for (TGroupButton* button : buttons_)
+        if (button->Index() != index) button->SetChecked(false);
 }
 
-void TRadioGroup::resizeEvent(QResizeEvent* event) {
-    QGroupBox::resizeEvent(event);
-    ArrangeButtons();
+TGroupButton* TRadioGroup::Button(int index) const {
+    if (index < 0 || index >= static_cast<int>(buttons_.size())) return nullptr;
+    return buttons_[index];
 }
 
-void TRadioGroup::ArrangeButtons() {
-    if (buttons_.isEmpty()) return;
-    int perColumn = (static_cast<int>(buttons_.size()) + columns_ - 1) / columns_;
-    int buttonWidth = (width() - 10) / columns_;
-    int room = height() - kTextHeight - 5;
+void TRadioGroup::ArrangeControls() {
+    if (buttons_.empty()) return;
+    TRect bounds = BoundsRect();
+    int count = static_cast<int>(buttons_.size());
+    int perColumn = (count + columns_ - 1) / columns_;
+    int buttonWidth = (bounds.Width - 10) / columns_;
+    int room = bounds.Height - kTextHeight - 5;
     int buttonHeight = room / perColumn;
     int topMargin = kTextHeight + 1 + (room % perColumn) / 2;
-    for (int i = 0; i < buttons_.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         int column = i / perColumn, row = i % perColumn;
-        buttons_[i]->setGeometry(8 + column * buttonWidth, topMargin + row * buttonHeight,
-                                 buttonWidth, buttonHeight);
+        buttons_[i]->SetBounds(
+            {8 + column * buttonWidth, topMargin + row * buttonHeight, buttonWidth, buttonHeight});
     }
 }
 

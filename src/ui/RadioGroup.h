@@ -1,44 +1,59 @@
 #pragma once
 
-#include <QButtonGroup>
-#include <QGroupBox>
-#include <QList>
-#include <QRadioButton>
-#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "Control.h"
 
 namespace vorsilan {
+
+class TRadioGroup;
+
+// One radio button of a radio group; the group creates, places and owns them.
+class TGroupButton final : public TWinControl {
+public:
+    TGroupButton(TRadioGroup* group, int index);
+
+    int Index() const { return index_; }
+    // Whether the widgetset shows the button checked.
+    bool Checked() const;
+    // Selects the button's item in its group.
+    void Click() override;
+
+    // For the group.
+    void SetChecked(bool checked);
+
+private:
+    TRadioGroup* group_;
+    int index_;
+};
 
 // A framed group of radio buttons built from a list of items and laid out in columns. Its item
 // index is -1 (no selection) or the index of the checked item; setting it clamps to that range.
 // Disabling the group greys the buttons and keeps the selection.
-class TRadioGroup : public QGroupBox {
-    Q_OBJECT
-    Q_PROPERTY(QStringList items READ Items WRITE SetItems)
-    Q_PROPERTY(int columns READ Columns WRITE SetColumns)
-    Q_PROPERTY(int itemIndex READ ItemIndex WRITE SetItemIndex)
+class TRadioGroup final : public TWinControl {
 public:
-    explicit TRadioGroup(QWidget* parent = nullptr);
+    explicit TRadioGroup(TWinControl* parent, std::string name = {});
 
-    QStringList Items() const { return items_; }
-    void SetItems(const QStringList& items);
+    const std::vector<std::string>& Items() const { return items_; }
+    void SetItems(const std::vector<std::string>& items);
     int Columns() const { return columns_; }
     void SetColumns(int columns);
-    int ItemIndex() const;
+    int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int index);
 
     // The radio button of item index, or null.
-    QRadioButton* Button(int index) const { return buttons_.value(index); }
+    TGroupButton* Button(int index) const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // The buttons' places for the group's size: the columns share the width, and the rows share
+    // the height below the caption's text height.
+    void ArrangeControls() override;
 
 private:
-    void ArrangeButtons();
-
-    QStringList items_;
+    std::vector<std::string> items_;
+    std::vector<TGroupButton*> buttons_;
     int columns_ = 1;
-    QList<QRadioButton*> buttons_;
-    QButtonGroup group_;
+    int itemIndex_ = -1;
 };
 
 }  // namespace vorsilan

@@ -1,61 +1,21 @@
 #pragma once
 
-#include <QComboBox>
-#include <QDialog>
-#include <QLabel>
-#include <QListWidget>
-#include <QPair>
-#include <QPushButton>
-#include <QStringList>
-#include <QTreeWidget>
+#include <functional>
+#include <string>
 
 namespace vorsilan {
 
-// The directory chooser: a modal dialog that walks folders one at a time. "Directory Name"
-// shows the open folder, "Directories" its ancestors and subfolders (a double click opens
-// one), "Files" the open folder's plain files (greyed, for orientation only), and "Drives" the
-// file system root, the drive letters of the Wine prefix and the mount points of mounted volumes.
-class TSelectDirDlg : public QDialog {
-    Q_OBJECT
-public:
-    explicit TSelectDirDlg(QWidget* parent = nullptr);
+// The directory chooser: a modal dialog captioned "Select Directory", centred on the screen,
+// that starts in directory when that folder exists. Returns true only when the user confirms,
+// and then sets directory to the folder open in its list (a drive root keeps its separator, any
+// other folder has none); otherwise leaves it alone. There are no options and no help to set:
+// both arguments are accepted and have no effect. A drive it cannot change to raises the
+// platform's error before it opens.
+bool SelectDirectory(std::string& directory, int options = 0, int helpContext = 0);
 
-    // Opens folder; on failure shows the error in the central error box and stays where it was.
-    bool OpenFolder(const QString& folder);
-    // The folder open in the list: the root keeps its separator, any other has none.
-    QString Directory() const { return directory_; }
-
-    QTreeWidget* DirectoryList() const { return directories_; }
-    QListWidget* FileList() const { return files_; }
-    QComboBox* DriveList() const { return drives_; }
-    QPushButton* OkButton() const { return ok_; }
-    QPushButton* CancelButton() const { return cancel_; }
-
-    // The folder the chooser starts in for a given text: the folder itself when it exists, else
-    // its nearest existing parent, else the home folder.
-    static QString StartFolder(const QString& text);
-    // The root and the mount points of mounted volumes, root first.
-    static QStringList MountedDrives();
-    // The drives of the Wine prefix, as letter ("c:") and the folder it maps to.
-    static QList<QPair<QString, QString>> WineDrives();
-
-private:
-    void FillDrives();
-    void OpenItem(QTreeWidgetItem* item);
-    void OpenDrive(int index);
-
-    QString directory_;
-    QLabel* path_;
-    QTreeWidget* directories_;
-    QListWidget* files_;
-    QComboBox* drives_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
-};
-
-// Runs the chooser on directory. Returns true only when the user confirms, and then sets
-// directory to the chosen folder; otherwise leaves it alone. Options and help context are
-// accepted for the original's sake and have no effect: there are none to set.
-bool SelectDirectory(QString& directory, int options = 0, int helpContext = 0);
+// Test hook: chooser answers in the user's place from now on, taking the text and returning what
+// the dialog would; an empty one brings the widgetset's dialog back.
+using DirectoryChooser = std::function<bool(std::string& directory)>;
+void SetDirectoryChooser(DirectoryChooser chooser);
 
 }  // namespace vorsilan

@@ -1,18 +1,14 @@
 #pragma once
 
-#include <QToolButton>
+#include "Control.h"
 
 namespace vorsilan {
 
-// A button worked with the mouse only: it never takes the focus, and it clicks when the left
-// button, pressed on it, is released over it.
-class TSpeedButton : public QToolButton {
-    Q_OBJECT
+// A button worked with the mouse only: it never takes the focus (it is no TWinControl), and it
+// clicks when the left button, pressed on it, is released over it.
+class TSpeedButton final : public TControl {
 public:
-    explicit TSpeedButton(QWidget* parent = nullptr) : QToolButton(parent) {
-        setFocusPolicy(Qt::NoFocus);
-        setAutoRaise(false);
-    }
+    explicit TSpeedButton(TWinControl* parent, std::string name = {});
 };
 
 }  // namespace vorsilan

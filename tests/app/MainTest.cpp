@@ -8,14 +8,14 @@
 #include <QtTest>
 
 #include "Main.h"
-#include "ui/Application.h"
-#include "ui/BitBtn.h"
-#include "ui/Edit.h"
-#include "ui/Label.h"
-#include "ui/Panel.h"
-#include "ui/RadioGroup.h"
-#include "ui/SpeedButton.h"
-#include "ui/Xpm.h"
+#include "ui/qt/Application.h"
+#include "ui/qt/BitBtn.h"
+#include "ui/qt/Edit.h"
+#include "ui/qt/Label.h"
+#include "ui/qt/Panel.h"
+#include "ui/qt/RadioGroup.h"
+#include "ui/qt/SpeedButton.h"
+#include "ui/qt/Xpm.h"
 
 using namespace vorsilan;
 

@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include "platform/Exception.h"
-#include "ui/Application.h"
-#include "ui/Form.h"
+#include "ui/qt/Application.h"
+#include "ui/qt/Form.h"
 
 using namespace vorsilan;
 

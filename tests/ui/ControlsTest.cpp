@@ -1,10 +1,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ui/BitBtn.h"
-#include "ui/Edit.h"
-#include "ui/RadioGroup.h"
-#include "ui/SpeedButton.h"
+#include "ui/qt/BitBtn.h"
+#include "ui/qt/Edit.h"
+#include "ui/qt/RadioGroup.h"
+#include "ui/qt/SpeedButton.h"
 
 using namespace vorsilan;
 

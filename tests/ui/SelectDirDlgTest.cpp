@@ -1,8 +1,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/Application.h"
-#include "ui/SelectDirDlg.h"
+#include "ui/qt/Application.h"
+#include "ui/qt/SelectDirDlg.h"
 
 using namespace vorsilan;
 

@@ -1,0 +1,212 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorsilan {
+
+// The component layer's interface is the same on every widgetset: text is UTF-8, events are plain
+// callbacks, geometry is in logical pixels at 96 dots per inch (a widgetset scales it to the
+// device), and nothing here names a toolkit type. Each widgetset implements the few functions of
+// Widgetset.h; every rule a user sees is written once, in the portable .cpp files.
+
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+// A rectangle by its top-left corner and its size.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    int Right() const { return Left + Width; }
+    int Bottom() const { return Top + Height; }
+    // The middle pixel; of an even size, the one left of (above) the middle.
+    TPoint Centre() const { return {Left + (Width - 1) / 2, Top + (Height - 1) / 2}; }
+    bool operator==(const TRect&) const = default;
+};
+
+// Where a control docks in its parent when the parent is resized; alNone keeps it in place.
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// The edges of the parent whose designed distance a control keeps on resize.
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+
+struct TFont {
+    std::string Name;  // the family asked for; a widgetset may stand in a close face
+    int Size = 0;      // points; 0 takes the parent's font
+    bool operator==(const TFont&) const = default;
+};
+
+// The keys the component layer knows by name: the ones its rules and its tests speak of.
+enum class TKey { Tab, BackTab, Return, Enter, Space, Escape, Left, Right, Home, End, Backspace };
+
+// The kinds of control a widgetset builds.
+enum class TControlKind { Form, Panel, Label, Edit, SpeedButton, RadioGroup, GroupButton, BitBtn };
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+// A handler bound to an event; Sender is the control the event happened to.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TForm;
+class TWinControl;
+struct WidgetHandle;  // the widgetset's own window for one control
+
+// A control: geometry, caption, font, enabled and visible state, and its place in its parent.
+// Its window is the widgetset's; the control holds the state that the rules need and hands each
+// change on.
+class TControl : public TObject {
+public:
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+    ~TControl() override;
+
+    TControlKind Kind() const { return kind_; }
+    const std::string& Name() const { return name_; }
+    TWinControl* Parent() const { return parent_; }
+    // The form the control sits on; a form is its own.
+    TForm* Form() const { return form_; }
+
+    // The geometry as the widgetset shows it, relative to the parent's top-left corner.
+    TRect BoundsRect() const;
+    // Places the control; a control with children arranges them for its new size.
+    void SetBounds(const TRect& bounds);
+    // The geometry of the stored form: the reference that align and anchors keep.
+    const TRect& DesignBounds() const { return design_; }
+    void SetDesignBounds(const TRect& bounds);
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors anchors);
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+
+    // The control's own font, and the one it shows: its own, or else its parent's.
+    const TFont& OwnFont() const { return font_; }
+    TFont Font() const;
+    void SetFont(const TFont& font);
+
+    // The control's own Enabled property.
+    bool Enabled() const { return enabled_; }
+    // Disabling a control that has the focus, or holds the control that has it, leaves the
+    // form without a focused control.
+    void SetEnabled(bool enabled);
+    // Enabled, and so is every parent: whether the user can work it.
+    bool IsEnabled() const;
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    // Visible, every parent visible, and the form shown: as the widgetset says.
+    bool IsShowing() const;
+
+    // What assistive technology announces for the control.
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const std::string& name);
+    const std::string& AccessibleDescription() const { return accessibleDescription_; }
+    void SetAccessibleDescription(const std::string& description);
+
+    // Fired when the user clicks the control (or presses it by the keyboard, for a button).
+    TNotifyEvent OnClick;
+    // Fires OnClick, as the program does it; a disabled control does not click.
+    virtual void Click();
+
+    // Test hook: a left mouse click at the control's centre, pressed and released over it, as
+    // the user makes it; a disabled control ignores it like any mouse input.
+    void SimulateClick();
+
+    // For the widgetset.
+    WidgetHandle* Handle() const { return handle_; }
+    // The user clicked the control: runs Click under the central error handler.
+    void WidgetClicked();
+
+protected:
+    TControl(TControlKind kind, TWinControl* parent, std::string name);
+    // Builds the widgetset's window and gives it the control's state. Called by the last
+    // constructor of each concrete class, so the window reports only to whole objects.
+    void CreateHandle();
+    // Hands the effective enabled state (and the font, for FontChanged) to the windows of the
+    // control and of everything inside it.
+    virtual void EnabledChanged();
+    virtual void FontChanged();
+    virtual void CaptionChanged() {}
+    // For a form's construction: the state before its window exists.
+    void SetVisibleState(bool visible) { visible_ = visible; }
+    void SetDesignBoundsOnly(const TRect& bounds) { design_ = bounds; }
+    // Runs handler under the central error handler, as every event that comes from the user does.
+    static void Dispatch(const std::function<void()>& handler);
+
+private:
+    friend class TWinControl;
+
+    TControlKind kind_;
+    std::string name_;
+    TWinControl* parent_;
+    TForm* form_;
+    WidgetHandle* handle_ = nullptr;
+    TRect design_;
+    TAlign align_ = TAlign::alNone;
+    TAnchors anchors_ = akLeft | akTop;
+    std::string caption_;
+    TFont font_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    std::string accessibleName_;
+    std::string accessibleDescription_;
+};
+
+// A control that can hold others and can take the keyboard focus.
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+
+    // The controls inside, in the order they were created.
+    const std::vector<TControl*>& Controls() const { return children_; }
+    // Takes ownership of a control created with this one as its parent.
+    template <typename T>
+    T* Adopt(std::unique_ptr<T> control) {
+        T* raw = control.get();
+        owned_.push_back(std::move(control));
+        return raw;
+    }
+    // Destroys a control this one owns.
+    void DestroyControl(TControl* control);
+
+    // Whether a Tab may stop here: TabStop is set and the control is enabled and showing.
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
+    bool CanFocus() const;
+    bool Focused() const;
+    // Gives the control the keyboard focus (nothing when it cannot take it).
+    void SetFocus();
+
+    // A key pressed while the control has the focus; true when the control used it. The form
+    // asks this before its own keys (Tab) and before the widgetset's native handling.
+    virtual bool KeyDown(TKey key);
+
+    // Places the children by their align and anchors for the control's current size.
+    virtual void ArrangeControls();
+
+protected:
+    TWinControl(TControlKind kind, TWinControl* parent, std::string name);
+    void EnabledChanged() override;
+    void FontChanged() override;
+
+private:
+    friend class TControl;
+
+    std::vector<TControl*> children_;
+    std::vector<std::unique_ptr<TControl>> owned_;
+    bool tabStop_ = true;
+};
+
+}  // namespace vorsilan

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "Control.h"
+
+namespace vorsilan {
+
+// The outer edge of a panel.
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+
+// One control of a stored form, as the form generator writes it from the form file. Text is
+// UTF-8; what the form file does not set keeps these defaults.
+struct TControlDescription {
+    std::string_view ClassName;  // "TForm", "TPanel", "TLabel", "TEdit", ...
+    std::string_view Name;
+    int Parent = -1;           // index of the parent in the table; -1 for the form itself
+    TRect Bounds;              // relative to the parent; a form's is its client area
+    std::string_view Caption;  // a form's title, a label's or button's caption, an edit's text
+    TAlign Align = TAlign::alNone;
+    TAnchors Anchors = akLeft | akTop;
+    std::string_view FontName;  // empty: the parent's font
+    int FontSize = 0;
+    TBevelCut BevelOuter = TBevelCut::bvNone;
+    std::span<const std::string_view> Items;  // a radio group's items
+    int Columns = 1;
+    int ItemIndex = -1;
+    std::string_view Glyph;  // a bitmap button's glyph, by artwork name ("ok")
+    int ModalResult = 0;
+    std::string_view FocusControl;  // a label's control, by name
+    std::string_view AccessibleName;
+    std::string_view AccessibleDescription;
+};
+
+// A stored form: the form first, then its controls, each after its parent, and the keyboard
+// order by control names.
+struct TFormDescription {
+    std::span<const TControlDescription> Controls;
+    std::span<const std::string_view> TabOrder;
+};
+
+}  // namespace vorsilan

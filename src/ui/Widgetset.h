@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Control.h"
+#include "FormDescription.h"
+
+// The seam between the component layer and a widgetset: the functions every widgetset
+// (src/ui/qt/, src/ui/win32/) defines, chosen at link time. The component classes call them and
+// nothing else of the toolkit; the widgetset reports the toolkit's events back through the
+// classes' Widget...() functions and decides no rule of its own. Geometry is in logical pixels at
+// 96 dots per inch, text UTF-8.
+namespace vorsilan::widgetset {
+
+// The application and its loop.
+void Initialize();  // brings the toolkit up; again later, nothing
+void RunLoop();     // until Terminate
+void Terminate();
+void ProcessMessages();
+bool ProcessMessagesUntil(const std::function<bool()>& done, int timeoutMs);
+void QueueCall(std::function<void()> call);
+// The primary screen's work area (without task bars), in logical pixels.
+TRect PrimaryWorkArea();
+// A modal box with a stop icon and one OK button, over owner (which may be null or not shown).
+void ShowErrorBox(TForm* owner, const std::string& caption, const std::string& text);
+// The directory chooser of SelectDirectory, modal to owner; may throw the platform's error.
+bool RunDirectoryChooser(TForm* owner, std::string& directory);
+
+// Every control. CreateHandle builds the window for control.Kind() inside the parent's window
+// (a form: a top-level window, hidden); the component layer then sets each property. After
+// DestroyHandle has begun, the window reports nothing more.
+WidgetHandle* CreateHandle(TControl& control);
+void DestroyHandle(WidgetHandle* handle);
+// Relative to the parent; a form's bounds are its client area, on the screen.
+void SetBounds(WidgetHandle* handle, const TRect& bounds);
+TRect Bounds(const WidgetHandle* handle);
+void SetCaption(WidgetHandle* handle, const std::string& caption);
+void SetFont(WidgetHandle* handle, const TFont& font);
+// The effective state: the component layer passes it down to every window itself.
+void SetEnabled(WidgetHandle* handle, bool enabled);
+void SetVisible(WidgetHandle* handle, bool visible);
+bool IsShowing(const WidgetHandle* handle);
+void SetAccessibleText(WidgetHandle* handle, const std::string& name,
+                       const std::string& description);
+// The size the control needs for its caption in its font (labels).
+TRect PreferredBounds(const WidgetHandle* handle);
+void SetFocus(WidgetHandle* handle);
+void SimulateClick(WidgetHandle* handle);
+
+// Forms.
+TRect FrameBounds(const WidgetHandle* form);
+void MoveFrameTo(WidgetHandle* form, TPoint topLeft);
+void SetMinimumClientSize(WidgetHandle* form, int width, int height);
+bool IsActive(const WidgetHandle* form);
+void Activate(WidgetHandle* form);
+// The control of this form that has the keyboard focus, or null.
+TWinControl* FocusedControl(const WidgetHandle* form);
+void ClearFocus(WidgetHandle* form);
+void SimulateKey(WidgetHandle* form, TKey key);
+void SimulateTyping(WidgetHandle* form, const std::string& text);
+void SimulateCloseBox(WidgetHandle* form);
+
+// Panels, labels, edits, radio buttons, bitmap buttons.
+void SetBevel(WidgetHandle* panel, TBevelCut outer);
+void SetFocusControl(WidgetHandle* label, WidgetHandle* control);
+std::string EditText(const WidgetHandle* edit);
+void SetEditText(WidgetHandle* edit, const std::string& text);
+void SelectAll(WidgetHandle* edit);
+std::string SelectedText(const WidgetHandle* edit);
+void SetChecked(WidgetHandle* button, bool checked);
+bool IsChecked(const WidgetHandle* button);
+void SetGlyph(WidgetHandle* button, const std::string& glyph);
+
+}  // namespace vorsilan::widgetset
