@@ -1,10 +1,10 @@
 #include "Main.h"
 
+#include "MainForm.h"
 #include "platform/Conversion.h"
 #include "platform/FileExists.h"
 #include "platform/IniFile.h"
-#include "ui/qt/SelectDirDlg.h"
-#include "ui_Main.h"
+#include "ui/SelectDirDlg.h"
 
 using vorsilan::RootKey;
 using vorsilan::TIniFile;
@@ -18,13 +18,6 @@ constexpr const char* kStoreKey = "\\Software\\Harvask";
 constexpr const char* kSection = "COMMUNICATIONS";
 constexpr const char* kClientKey = "net_mdm_client_send_every";
 constexpr const char* kServerKey = "net_mdm_server_send_every";
-
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
-QString FromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // Keeps the registry accessor for the length of one handler's registry work, and frees it when
 // that work ends, by error or not.
@@ -44,34 +37,23 @@ private:
 
 }  // namespace
 
-// The glyphs and the icon are compiled into this library; a static library's resources must be
-// registered by hand, or the linker drops them.
-static void RegisterResources() {
-    Q_INIT_RESOURCE(vorsilan);
-}
-
-TdlgMain::TdlgMain(QWidget* parent) : TForm(parent), ui_(std::make_unique<Ui::TdlgMain>()) {
-    RegisterResources();
-    ui_->setupUi(this);
-    pnTop = ui_->pnTop;
-    pnBottom = ui_->pnBottom;
-    btnOk = ui_->btnOk;
-    btnCancel = ui_->btnCancel;
-    pnStrip = ui_->pnStrip;
-    rgTipus = ui_->rgTipus;
-    Label2 = ui_->Label2;
-    edKonyvtar = ui_->edKonyvtar;
-    SpeedButton1 = ui_->SpeedButton1;
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Button);
+TdlgMain::TdlgMain()
+    : TForm(TdlgMainForm),
+      pnTop(Find<vorsilan::TPanel>("pnTop")),
+      pnBottom(Find<vorsilan::TPanel>("pnBottom")),
+      btnOk(Find<vorsilan::TBitBtn>("btnOk")),
+      btnCancel(Find<vorsilan::TBitBtn>("btnCancel")),
+      pnStrip(Find<vorsilan::TPanel>("pnStrip")),
+      rgTipus(Find<vorsilan::TRadioGroup>("rgTipus")),
+      Label2(Find<vorsilan::TLabel>("Label2")),
+      edKonyvtar(Find<vorsilan::TEdit>("edKonyvtar")),
+      SpeedButton1(Find<vorsilan::TSpeedButton>("SpeedButton1")) {
     // The window may grow; below its designed size the buttons would run over the folder edit.
-    setMinimumSize(size());
-    CaptureDesign();
-    SelectDirectory = [](QString& folder) { return vorsilan::SelectDirectory(folder, 0, 0); };
-
-    Bind(SpeedButton1, &QAbstractButton::clicked, &TdlgMain::SpeedButton1Click);
-    Bind(btnOk, &QAbstractButton::clicked, &TdlgMain::btnOkClick);
-    Bind(btnCancel, &QAbstractButton::clicked, &TdlgMain::btnCancelClick);
+    SetMinimumClientSize(ClientWidth(), ClientHeight());
+    OnShow = std::bind_front(&TdlgMain::FormShow, this);
+    SpeedButton1->OnClick = std::bind_front(&TdlgMain::SpeedButton1Click, this);
+    btnOk->OnClick = std::bind_front(&TdlgMain::btnOkClick, this);
+    btnCancel->OnClick = std::bind_front(&TdlgMain::btnCancelClick, this);
 }
 
 TdlgMain::~TdlgMain() {
@@ -79,20 +61,20 @@ TdlgMain::~TdlgMain() {
 }
 
 std::string TdlgMain::CoreIniPath() const {
-    return Utf8(edKonyvtar->Text()) + "\\Core.ini";
+    return edKonyvtar->Text() + "\\Core.ini";
 }
 
-void TdlgMain::FormShow(QObject* /*Sender*/) {
+void TdlgMain::FormShow(TObject* /*Sender*/) {
     LoadStoredChoices();
     CheckFolder();
-    Bind(edKonyvtar, &vorsilan::TEdit::Change, &TdlgMain::edKonyvtarChange);
+    edKonyvtar->OnChange = std::bind_front(&TdlgMain::edKonyvtarChange, this);
 }
 
 void TdlgMain::LoadStoredChoices() {
     RegistryScope scope(Registry);
     if (Registry->KeyExists(kStoreKey)) {
         Registry->OpenKey(kStoreKey);
-        edKonyvtar->SetText(FromUtf8(Registry->ReadString("Path")));
+        edKonyvtar->SetText(Registry->ReadString("Path"));
         rgTipus->SetItemIndex(vorsilan::StrToInt(Registry->ReadString("Type")));
         Registry->CloseKey();
     } else {
@@ -107,27 +89,27 @@ void TdlgMain::LoadStoredChoices() {
 
 void TdlgMain::CheckFolder() {
     // Two separate tests, the group first: each control reflects the folder as it was when set.
-    rgTipus->setEnabled(vorsilan::FileExists(CoreIniPath()));
-    btnOk->setEnabled(vorsilan::FileExists(CoreIniPath()));
-    emit FolderChecked();
+    rgTipus->SetEnabled(vorsilan::FileExists(CoreIniPath()));
+    btnOk->SetEnabled(vorsilan::FileExists(CoreIniPath()));
+    if (FolderChecked) FolderChecked();
 }
 
-void TdlgMain::edKonyvtarChange(QObject* /*Sender*/) {
+void TdlgMain::edKonyvtarChange(TObject* /*Sender*/) {
     CheckFolder();
 }
 
-void TdlgMain::SpeedButton1Click(QObject* /*Sender*/) {
+void TdlgMain::SpeedButton1Click(TObject* /*Sender*/) {
     SelectedFolder = edKonyvtar->Text();
-    if (SelectDirectory(SelectedFolder)) edKonyvtar->SetText(SelectedFolder);
+    if (vorsilan::SelectDirectory(SelectedFolder, 0, 0)) edKonyvtar->SetText(SelectedFolder);
     CheckFolder();
 }
 
-void TdlgMain::btnOkClick(QObject* /*Sender*/) {
+void TdlgMain::btnOkClick(TObject* /*Sender*/) {
     // The INI accessor lives until the stored choices are saved, and goes on any error.
     TIniFile ini(CoreIniPath());
     UpdateCoreIni(ini);
     SaveStoredChoices();
-    close();
+    Close();
 }
 
 void TdlgMain::UpdateCoreIni(const TIniFile& ini) {
@@ -144,25 +126,11 @@ void TdlgMain::UpdateCoreIni(const TIniFile& ini) {
 void TdlgMain::SaveStoredChoices() {
     RegistryScope scope(Registry);
     Registry->OpenKey(kStoreKey);
-    Registry->WriteString("Path", Utf8(edKonyvtar->Text()));
+    Registry->WriteString("Path", edKonyvtar->Text());
     Registry->WriteString("Type", vorsilan::IntToStr(rgTipus->ItemIndex()));
     Registry->CloseKey();
 }
 
-void TdlgMain::btnCancelClick(QObject* /*Sender*/) {
-    close();
-}
-
-QList<QWidget*> TdlgMain::TabStops() const {
-    QList<QWidget*> stops;
-    if (rgTipus->isEnabled() && rgTipus->ItemIndex() >= 0)
-        stops << rgTipus->Button(rgTipus->ItemIndex());
-    stops << edKonyvtar;
-    if (btnOk->isEnabled()) stops << btnOk;
-    stops << btnCancel;
-    return stops;
-}
-
-QWidget* TdlgMain::FirstFocus() const {
-    return TabStops().first();
+void TdlgMain::btnCancelClick(TObject* /*Sender*/) {
+    Close();
 }

@@ -1,30 +1,26 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
-#include "ui/qt/Form.h"
+#include "ui/BitBtn.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/Panel.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpeedButton.h"
 
-namespace vorsilan {
-class TBitBtn;
-class TEdit;
-class TLabel;
-class TPanel;
-class TRadioGroup;
-class TSpeedButton;
-}  // namespace vorsilan
-namespace Ui {
-class TdlgMain;
-}
+using vorsilan::TObject;
 
 // The program's one dialog: the host folder, the frame rate, OK and Cancel.
 class TdlgMain : public vorsilan::TForm {
-    Q_OBJECT
 public:
-    explicit TdlgMain(QWidget* parent = nullptr);
+    // Creates the dialog from its stored form, hidden.
+    TdlgMain();
     ~TdlgMain() override;
 
     // The controls of the stored form, in declaration order.
@@ -38,22 +34,14 @@ public:
     vorsilan::TEdit* edKonyvtar;
     vorsilan::TSpeedButton* SpeedButton1;
 
-    // The directory chooser the browse button runs; tests answer it in the user's place.
-    std::function<bool(QString& folder)> SelectDirectory;
+    void SpeedButton1Click(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void btnCancelClick(TObject* Sender);
+    void btnOkClick(TObject* Sender);
+    void edKonyvtarChange(TObject* Sender);
 
-    void SpeedButton1Click(QObject* Sender);
-    void FormShow(QObject* Sender) override;
-    void btnCancelClick(QObject* Sender);
-    void btnOkClick(QObject* Sender);
-    void edKonyvtarChange(QObject* Sender);
-
-signals:
-    // After every folder check; lets a test count them.
-    void FolderChecked();
-
-protected:
-    QList<QWidget*> TabStops() const override;
-    QWidget* FirstFocus() const override;
+    // Called after every folder check; lets a test count them.
+    std::function<void()> FolderChecked;
 
 private:
     void CheckFolder();
@@ -62,9 +50,8 @@ private:
     void UpdateCoreIni(const vorsilan::TIniFile& ini);
     void SaveStoredChoices();
 
-    QString SelectedFolder;
+    std::string SelectedFolder;
     std::unique_ptr<vorsilan::TRegistry> Registry;
-    std::unique_ptr<Ui::TdlgMain> ui_;
 };
 
 // The main dialog, once the program has created it.

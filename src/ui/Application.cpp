@@ -22,6 +22,7 @@ TApplication::~TApplication() {
     while (!forms_.empty()) forms_.pop_back();
     mainForm_ = nullptr;
     if (Application == this) Application = nullptr;
+    widgetset::Finalize();
 }
 
 void TApplication::CreateForm(TForm* form) {
@@ -65,6 +66,10 @@ void TApplication::Guard(const std::function<void()>& handler) {
     } catch (const std::exception& error) {
         ShowException(error.what());
     }
+}
+
+TRect TApplication::WorkArea() const {
+    return widgetset::PrimaryWorkArea();
 }
 
 void TApplication::ProcessMessages() {

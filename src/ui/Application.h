@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Control.h"
+
 namespace vorsilan {
 
 class TForm;
@@ -43,6 +45,9 @@ public:
 
     // Runs handler; an error it raises ends it and goes to the central error handler.
     void Guard(const std::function<void()>& handler);
+
+    // The primary screen's work area (without task bars), where forms are centred.
+    TRect WorkArea() const;
 
     // Test hooks for the message loop: handle what is pending; wait for events until done()
     // holds or timeoutMs has passed (false then); run call from the loop once it gets there.

@@ -56,12 +56,13 @@ std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
 
 // What every control takes from its description, once it exists.
 void ApplyCommon(TControl& control, const TControlDescription& description) {
-    if (!description.FontName.empty())
-        control.SetFont({Text(description.FontName), description.FontSize});
-    if (control.Kind() != TControlKind::Edit) control.SetCaption(Text(description.Caption));
     control.SetAnchors(description.Anchors);
     control.SetAlign(description.Align);
     control.SetDesignBounds(description.Bounds);
+    // A label sizes itself to its caption from here, keeping its designed corner.
+    if (!description.FontName.empty())
+        control.SetFont({Text(description.FontName), description.FontSize});
+    if (control.Kind() != TControlKind::Edit) control.SetCaption(Text(description.Caption));
     if (!description.AccessibleName.empty())
         control.SetAccessibleName(Text(description.AccessibleName));
     if (!description.AccessibleDescription.empty())
@@ -200,6 +201,8 @@ void TForm::SelectNext(bool forward) {
         target = (static_cast<std::size_t>(at - stops.begin()) + (forward ? 1 : stops.size() - 1)) %
                  stops.size();
     stops[target]->SetFocus();
+    // An edit entered by the keyboard has its whole text selected.
+    if (auto* edit = dynamic_cast<TEdit*>(stops[target])) edit->SelectAll();
 }
 
 void TForm::ClearFocus() {

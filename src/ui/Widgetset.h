@@ -15,6 +15,7 @@ namespace vorsilan::widgetset {
 
 // The application and its loop.
 void Initialize();  // brings the toolkit up; again later, nothing
+void Finalize();    // after the last form has gone: takes down what Initialize brought up
 void RunLoop();     // until Terminate
 void Terminate();
 void ProcessMessages();

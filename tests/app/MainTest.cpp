@@ -1,654 +1,672 @@
-#include <sys/stat.h>
+// The dialog's behaviour, written once against the component layer, so that the same cases run
+// on every widgetset.
+#include <gtest/gtest.h>
 
-#include <QAccessible>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QtTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Main.h"
-#include "ui/qt/Application.h"
-#include "ui/qt/BitBtn.h"
-#include "ui/qt/Edit.h"
-#include "ui/qt/Label.h"
-#include "ui/qt/Panel.h"
-#include "ui/qt/RadioGroup.h"
-#include "ui/qt/SpeedButton.h"
-#include "ui/qt/Xpm.h"
+#include "TempDir.h"
+#include "TestStore.h"
+#include "ui/Application.h"
+#include "ui/SelectDirDlg.h"
 
-using namespace vorsilan;
+namespace fs = std::filesystem;
+using vorsilan::TApplication;
+using vorsilan::TBevelCut;
+using vorsilan::TBitBtn;
+using vorsilan::TControl;
+using vorsilan::TKey;
+using vorsilan::TRect;
+using vorsilan::TWinControl;
+using vorsilan::testing::ReadBytes;
 
 namespace {
 
-const QByteArray kDefaultStore =
+using Errors = std::vector<std::string>;
+
+const std::string kDefaultStore =
     "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"c:\\\\\"\n\"Type\"=\"0\"\n";
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+void WriteAll(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    vorsilan::testing::WriteBytes(path, bytes);
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+std::string ReadAll(const std::string& path) {
+    return fs::exists(path) ? ReadBytes(path) : std::string("(missing)");
 }
 
 // A store line holding a text value, with backslashes and quotes escaped.
-QByteArray StoreLine(const QString& name, const QString& text) {
-    QByteArray escaped = text.toUtf8().replace("\\", "\\\\").replace("\"", "\\\"");
-    return "\"" + name.toUtf8() + "\"=\"" + escaped + "\"\n";
+std::string StoreLine(const std::string& name, const std::string& text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '\\' || c == '"') escaped += '\\';
+        escaped += c;
+    }
+    return "\"" + name + "\"=\"" + escaped + "\"\n";
 }
 
-}  // namespace
+// Whether a file made read-only can still be opened for writing: Wine run by root maps the
+// read-only attribute to the file's mode, which root's writes pass.
+bool WritableDespiteReadOnly([[maybe_unused]] const std::string& path) {
+#ifdef _WIN32
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+#else
+    return false;  // the Linux writer refuses read-only files itself, for root too
+#endif
+}
 
-class MainTest : public QObject {
-    Q_OBJECT
-private slots:
-    void init();
-    void cleanup();
+std::string NameOf(const TControl* control) {
+    return control ? control->Name() : std::string("(none)");
+}
 
-    void storedFormAsDesigned();
-    void showWithoutAStoredKeyCreatesItWithTheDefaults();
-    void showLoadsTheStoredChoices_data();
-    void showLoadsTheStoredChoices();
-    void storedPathIsShownAsStored();
-    void aFailedLoadSkipsTheCheckForTheWholeRun();
-    void aStoreThatCannotBeWrittenFailsTheLoad();
-    void folderCheckFollowsTheText();
-    void okWritesCoreIniThenTheStoreThenCloses_data();
-    void okWritesCoreIniThenTheStoreThenCloses();
-    void okWithAFailingIniWriteLeavesTheStoreAndTheDialog();
-    void okWithAFailingSaveKeepsTheCoreIniChange();
-    void cancelAndTheFrameWriteNothing_data();
-    void cancelAndTheFrameWriteNothing();
-    void tabOrderAndFirstFocus_data();
-    void tabOrderAndFirstFocus();
-    void disablingTheFocusedOkLeavesNoFocus();
-    void escapeNeverClosesAndEnterOnlyClicksAFocusedButton();
-    void resizingKeepsTheButtonsAnchored();
-    void browseRunsTheCheckOnceOrTwice_data();
-    void browseRunsTheCheckOnceOrTwice();
-    void runEndsWithExitCodeZero();
-    void badStoreLinesAreReportedAndKept_data();
-    void badStoreLinesAreReportedAndKept();
-    void aHostFolderInsideAWinePrefixIsFound();
-    void controlsHaveAccessibleNames();
-    void glyphsAndIconStaySharpAtTwiceTheScale();
+// A fresh dialog over a fresh folder: its own store (XDG_CONFIG_HOME), no Wine drives unless a
+// test adds them, and a current folder where "c:\" names nothing. The error box only records.
+class MainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vorsilan::testing::ScopedEnv::Set("XDG_CONFIG_HOME", (dir_ / "config").c_str());
+        vorsilan::testing::ScopedEnv::Set("WINEPREFIX", (dir_ / "wine").c_str());
+        previousFolder_ = fs::current_path();
+        fs::current_path(dir_.Path());
+        WriteAll(CoreIni(), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n");
+        application_ = std::make_unique<TApplication>();
+        application_->SetErrorPresenter(
+            [this](const std::string& caption, const std::string& text) {
+                EXPECT_EQ(caption, "vorsilan_app_tests");
+                EXPECT_FALSE(form_->Enabled());  // the dialog is disabled while the box is up
+                errors_.push_back(text);
+            });
+        form_ = new TdlgMain;
+        dlgMain = form_;
+        application_->CreateForm(form_);
+        form_->FolderChecked = [this] { ++checks_; };
+    }
 
-private:
-    QString StorePath() const { return dir_->path() + "/config/vorsilan/registry.reg"; }
-    QString Host() const { return dir_->path() + "/host"; }
-    QString CoreIni() const { return Host() + "/Core.ini"; }
-    void StoreChoices(const QByteArray& values) {
-        WriteAll(StorePath(), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" + values);
+    void TearDown() override {
+        vorsilan::SetDirectoryChooser({});
+        application_.reset();
+        form_ = nullptr;
+        fs::current_path(previousFolder_);
+        vorsilan::testing::ScopedEnv::Set("XDG_CONFIG_HOME", nullptr);
+        vorsilan::testing::ScopedEnv::Set("WINEPREFIX", nullptr);
+    }
+
+    std::string Host() const { return dir_ / "host"; }
+    std::string CoreIni() const { return Host() + "/Core.ini"; }
+    void StoreChoices(const std::string& values) {
+        store_.Write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" + values);
     }
     void Show() {
-        form_->ShowForm();
-        QVERIFY(QTest::qWaitForWindowActive(form_));
+        form_->Show();
+        ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
     }
-    void ClickOk() { form_->btnOk->click(); }
+    void ClickOk() { form_->btnOk->SimulateClick(); }
+    TWinControl* Focused() const { return form_->FocusedControl(); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString previousFolder_;
+    vorsilan::testing::TempDir dir_;
+    vorsilan::testing::TestStore store_{dir_.Path()};
+    fs::path previousFolder_;
     std::unique_ptr<TApplication> application_;
     TdlgMain* form_ = nullptr;
-    QStringList errors_;
+    Errors errors_;
     int checks_ = 0;
 };
 
-void MainTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    qputenv("XDG_CONFIG_HOME", (dir_->path() + "/config").toUtf8());
-    qputenv("WINEPREFIX", (dir_->path() + "/wine").toUtf8());  // no drives unless a test adds them
-    previousFolder_ = QDir::currentPath();
-    QDir::setCurrent(dir_->path());  // so that "c:\" names nothing that exists
-    WriteAll(CoreIni(), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n");
-    application_ = std::make_unique<TApplication>();
-    errors_.clear();
-    application_->SetErrorPresenter([this](const QString& caption, const QString& text) {
-        QCOMPARE(caption, QString("vorsilan_app_tests"));
-        QVERIFY(!form_->isEnabled());  // the dialog is disabled while the box is up
-        errors_ << text;
-    });
-    form_ = new TdlgMain;
-    dlgMain = form_;
-    application_->CreateForm(form_);
-    checks_ = 0;
-    connect(form_, &TdlgMain::FolderChecked, this, [this] { ++checks_; });
-}
-
-void MainTest::cleanup() {
-    application_.reset();
-    form_ = nullptr;
-    QDir::setCurrent(previousFolder_);
-    QFile::setPermissions(CoreIni(), QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(StorePath(), QFile::ReadOwner | QFile::WriteOwner);
-    dir_.reset();
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("WINEPREFIX");
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-void MainTest::storedFormAsDesigned() {
-    QCOMPARE(form_->objectName(), QString("dlgMain"));
-    QCOMPARE(form_->windowTitle(), QString("Vorsilan"));
-    QCOMPARE(form_->size(), QSize(298, 171));
-    QCOMPARE(form_->font().family(), QString("MS Sans Serif"));
-    QCOMPARE(form_->font().pointSize(), 8);
-    QCOMPARE(form_->SpeedButton1->font(), form_->font());
-    QCOMPARE(form_->pnTop->geometry(), QRect(0, 0, 298, 135));
-    QCOMPARE(form_->pnStrip->geometry(), QRect(0, 135, 298, 3));
-    QCOMPARE(form_->pnBottom->geometry(), QRect(0, 138, 298, 33));
-    QCOMPARE(form_->pnTop->frameShadow(), QFrame::Sunken);
-    QCOMPARE(form_->pnBottom->frameShadow(), QFrame::Sunken);
-    QCOMPARE(form_->pnStrip->frameShape(), QFrame::NoFrame);
-    QCOMPARE(form_->Label2->text(), QString("GPL folder"));
-    QCOMPARE(form_->Label2->pos(), QPoint(16, 20));
-    QCOMPARE(form_->edKonyvtar->geometry(), QRect(16, 36, 241, 21));
-    QCOMPARE(form_->edKonyvtar->Text(), QString("c:\\"));
-    QCOMPARE(form_->SpeedButton1->geometry(), QRect(256, 36, 25, 25));
-    QCOMPARE(form_->SpeedButton1->text(), QString("..."));
-    QCOMPARE(form_->SpeedButton1->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(form_->rgTipus->geometry(), QRect(16, 72, 265, 37));
-    QCOMPARE(form_->rgTipus->title(), QString());
-    QCOMPARE(form_->rgTipus->Items(), (QStringList{"36 FPS", "60 FPS"}));
-    QCOMPARE(form_->rgTipus->Columns(), 2);
-    QCOMPARE(form_->rgTipus->ItemIndex(), 0);
-    QCOMPARE(form_->btnOk->geometry(), QRect(125, 4, 81, 25));
-    QCOMPARE(form_->btnOk->text(), QString("OK"));
-    QCOMPARE(form_->btnCancel->geometry(), QRect(209, 4, 81, 25));
-    QCOMPARE(form_->btnCancel->text(), QString("Cancel"));
-    QCOMPARE(form_->btnCancel->property("modalResult").toInt(), 2);
-    QVERIFY(form_->btnOk->isEnabled() && form_->rgTipus->isEnabled());
-    for (TBitBtn* button : {form_->btnOk, form_->btnCancel}) {
-        QVERIFY(!button->isDefault() && !button->autoDefault());
-        QImage strip(button->Glyph());
-        QCOMPARE(strip.size(), QSize(36, 18));
-        QCOMPARE(strip.pixelColor(0, 17), QColor(0x80, 0x80, 0x00));  // olive
-        QImage normal = button->icon().pixmap(18, 18, QIcon::Normal).toImage();
-        QImage disabled = button->icon().pixmap(18, 18, QIcon::Disabled).toImage();
-        QCOMPARE(normal.pixelColor(0, 17).alpha(), 0);
-        QCOMPARE(normal.pixelColor(9, 9).alpha(), 255);
-        QCOMPARE(disabled.pixelColor(9, 9), QColor(0x80, 0x80, 0x80));  // the greyed half
-    }
-    QImage icon(":/icons/MAINICON.xpm");
-    QCOMPARE(icon.size(), QSize(32, 32));
+TEST_F(MainTest, StoredFormAsDesigned) {
+    EXPECT_EQ(form_->Name(), "dlgMain");
+    EXPECT_EQ(form_->Caption(), "Vorsilan");
+    EXPECT_EQ(form_->ClientWidth(), 298);
+    EXPECT_EQ(form_->ClientHeight(), 171);
+    EXPECT_EQ(form_->Font().Name, "MS Sans Serif");
+    EXPECT_EQ(form_->Font().Size, 8);
+    EXPECT_EQ(form_->SpeedButton1->OwnFont(), form_->Font());  // set explicitly, to the same
+    EXPECT_EQ(form_->pnTop->BoundsRect(), (TRect{0, 0, 298, 135}));
+    EXPECT_EQ(form_->pnStrip->BoundsRect(), (TRect{0, 135, 298, 3}));
+    EXPECT_EQ(form_->pnBottom->BoundsRect(), (TRect{0, 138, 298, 33}));
+    EXPECT_EQ(form_->pnTop->BevelOuter(), TBevelCut::bvLowered);
+    EXPECT_EQ(form_->pnBottom->BevelOuter(), TBevelCut::bvLowered);
+    EXPECT_EQ(form_->pnStrip->BevelOuter(), TBevelCut::bvNone);
+    EXPECT_EQ(form_->Label2->Caption(), "GPL folder");
+    EXPECT_EQ(form_->Label2->BoundsRect().Left, 16);
+    EXPECT_EQ(form_->Label2->BoundsRect().Top, 20);
+    EXPECT_EQ(form_->Label2->FocusControl(), form_->edKonyvtar);
+    EXPECT_EQ(form_->edKonyvtar->BoundsRect(), (TRect{16, 36, 241, 21}));
+    EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
+    EXPECT_EQ(form_->SpeedButton1->BoundsRect(), (TRect{256, 36, 25, 25}));
+    EXPECT_EQ(form_->SpeedButton1->Caption(), "...");
+    EXPECT_EQ(form_->rgTipus->BoundsRect(), (TRect{16, 72, 265, 37}));
+    EXPECT_EQ(form_->rgTipus->Caption(), "");
+    EXPECT_EQ(form_->rgTipus->Items(), (std::vector<std::string>{"36 FPS", "60 FPS"}));
+    EXPECT_EQ(form_->rgTipus->Columns(), 2);
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
+    EXPECT_EQ(form_->rgTipus->Button(0)->BoundsRect(), (TRect{8, 14, 127, 19}));
+    EXPECT_EQ(form_->rgTipus->Button(1)->BoundsRect(), (TRect{135, 14, 127, 19}));
+    EXPECT_EQ(form_->btnOk->BoundsRect(), (TRect{125, 4, 81, 25}));
+    EXPECT_EQ(form_->btnOk->Caption(), "OK");
+    EXPECT_EQ(form_->btnOk->Glyph(), "ok");
+    EXPECT_EQ(form_->btnOk->ModalResult(), 0);
+    EXPECT_EQ(form_->btnCancel->BoundsRect(), (TRect{209, 4, 81, 25}));
+    EXPECT_EQ(form_->btnCancel->Caption(), "Cancel");
+    EXPECT_EQ(form_->btnCancel->Glyph(), "cancel");
+    EXPECT_EQ(form_->btnCancel->ModalResult(), 2);
+    EXPECT_TRUE(form_->btnOk->IsEnabled() && form_->rgTipus->IsEnabled());
+    EXPECT_FALSE(form_->IsShowing());
 
     Show();
-    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(form_->IsShowing());
+    TRect screen = application_->WorkArea();
+    TRect frame = form_->FrameBounds(), client = form_->BoundsRect();
     // Centred as the window manager frames it: within the frame's width of the exact middle.
-    QPoint off = form_->frameGeometry().center() - screen.center();
-    QPoint frame = form_->geometry().topLeft() - form_->frameGeometry().topLeft();
-    QVERIFY2(qAbs(off.x()) <= frame.x() + 1 && qAbs(off.y()) <= frame.y() + 1,
-             qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
+    int offX = frame.Centre().X - screen.Centre().X, offY = frame.Centre().Y - screen.Centre().Y;
+    EXPECT_LE(std::abs(offX), client.Left - frame.Left + 1) << offX << "," << offY;
+    EXPECT_LE(std::abs(offY), client.Top - frame.Top + 1) << offX << "," << offY;
 }
 
-void MainTest::showWithoutAStoredKeyCreatesItWithTheDefaults() {
+TEST_F(MainTest, ControlsHaveAccessibleNames) {
+    EXPECT_EQ(form_->edKonyvtar->AccessibleName(), "GPL folder");
+    EXPECT_EQ(form_->SpeedButton1->AccessibleName(), "Choose the GPL folder");
+    EXPECT_EQ(form_->SpeedButton1->AccessibleDescription(), "Opens the directory chooser");
+    EXPECT_EQ(form_->rgTipus->AccessibleName(), "Frame rate");
+}
+
+TEST_F(MainTest, ShowWithoutAStoredKeyCreatesItWithTheDefaults) {
     Show();
-    QCOMPARE(errors_, QStringList{});
-    QCOMPARE(ReadAll(StorePath()), kDefaultStore);
-    QCOMPARE(form_->edKonyvtar->Text(), QString("c:\\"));
-    QCOMPARE(form_->rgTipus->ItemIndex(), 0);
-    QCOMPARE(checks_, 1);
-    QVERIFY(!form_->btnOk->isEnabled());  // no c:\Core.ini here
-    QVERIFY(!form_->rgTipus->isEnabled());
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(store_.Text(), kDefaultStore);
+    EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
+    EXPECT_EQ(checks_, 1);
+    EXPECT_FALSE(form_->btnOk->IsEnabled());  // no c:\Core.ini here
+    EXPECT_FALSE(form_->rgTipus->IsEnabled());
 }
 
-void MainTest::showLoadsTheStoredChoices_data() {
-    QTest::addColumn<QByteArray>("typeLine");
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("1 selects 60 FPS") << QByteArray("\"Type\"=\"1\"\n") << 1 << "";
-    QTest::newRow("0 selects 36 FPS") << QByteArray("\"Type\"=\"0\"\n") << 0 << "";
-    QTest::newRow("7 selects 60 FPS") << QByteArray("\"Type\"=\"7\"\n") << 1 << "";
-    QTest::newRow("-5 selects nothing") << QByteArray("\"Type\"=\"-5\"\n") << -1 << "";
-    QTest::newRow("leading spaces") << QByteArray("\"Type\"=\"  1\"\n") << 1 << "";
-    QTest::newRow("plus sign") << QByteArray("\"Type\"=\"+1\"\n") << 1 << "";
-    QTest::newRow("$1") << QByteArray("\"Type\"=\"$1\"\n") << 1 << "";
-    QTest::newRow("0x1") << QByteArray("\"Type\"=\"0x1\"\n") << 1 << "";
-    QTest::newRow("trailing space")
-        << QByteArray("\"Type\"=\"1 \"\n") << 0 << "'1 ' is not a valid integer value.";
-    QTest::newRow("1.0") << QByteArray("\"Type\"=\"1.0\"\n") << 0
-                         << "'1.0' is not a valid integer value.";
-    QTest::newRow("missing") << QByteArray() << 0 << "'' is not a valid integer value.";
-    QTest::newRow("DWORD") << QByteArray("\"Type\"=dword:00000001\n") << 0
-                           << "Invalid data type for 'Type'";
+struct LoadRow {
+    const char* name;
+    std::string typeLine;
+    int index;
+    std::string error;
+};
+void PrintTo(const LoadRow& row, std::ostream* out) {
+    *out << row.name;
 }
 
-void MainTest::showLoadsTheStoredChoices() {
-    QFETCH(QByteArray, typeLine);
-    QFETCH(int, index);
-    QFETCH(QString, error);
+class MainLoadTest : public MainTest, public ::testing::WithParamInterface<LoadRow> {};
+
+TEST_P(MainLoadTest, ShowLoadsTheStoredChoices) {
+    const LoadRow& row = GetParam();
     // A folder without Core.ini: a check that ran disables OK, one that was skipped does not.
-    QString empty = dir_->path() + "/empty";
-    QDir().mkpath(empty);
-    StoreChoices(StoreLine("Path", empty) + typeLine);
-    QByteArray stored = ReadAll(StorePath());
+    std::string empty = dir_ / "empty";
+    fs::create_directories(empty);
+    StoreChoices(StoreLine("Path", empty) + row.typeLine);
+    std::string stored = store_.Text();
     Show();
-    QCOMPARE(errors_, error.isEmpty() ? QStringList{} : QStringList{error});
-    QCOMPARE(form_->edKonyvtar->Text(), empty);
-    QCOMPARE(form_->rgTipus->ItemIndex(), index);
-    QCOMPARE(checks_, error.isEmpty() ? 1 : 0);
-    QCOMPARE(form_->btnOk->isEnabled(), !error.isEmpty());
-    QCOMPARE(form_->rgTipus->isEnabled(), !error.isEmpty());
-    QCOMPARE(ReadAll(StorePath()), stored);  // loading writes nothing
+    EXPECT_EQ(errors_, row.error.empty() ? Errors{} : Errors{row.error});
+    EXPECT_EQ(form_->edKonyvtar->Text(), empty);
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), row.index);
+    EXPECT_EQ(checks_, row.error.empty() ? 1 : 0);
+    EXPECT_EQ(form_->btnOk->IsEnabled(), !row.error.empty());
+    EXPECT_EQ(form_->rgTipus->IsEnabled(), !row.error.empty());
+    EXPECT_EQ(store_.Text(), stored);  // loading writes nothing
 }
 
-void MainTest::storedPathIsShownAsStored() {
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainLoadTest,
+    ::testing::Values(
+        LoadRow{"OneSelects60Fps", "\"Type\"=\"1\"\n", 1, ""},
+        LoadRow{"ZeroSelects36Fps", "\"Type\"=\"0\"\n", 0, ""},
+        LoadRow{"SevenSelects60Fps", "\"Type\"=\"7\"\n", 1, ""},
+        LoadRow{"MinusFiveSelectsNothing", "\"Type\"=\"-5\"\n", -1, ""},
+        LoadRow{"LeadingSpaces", "\"Type\"=\"  1\"\n", 1, ""},
+        LoadRow{"PlusSign", "\"Type\"=\"+1\"\n", 1, ""},
+        LoadRow{"DollarHex", "\"Type\"=\"$1\"\n", 1, ""},
+        LoadRow{"ZeroXHex", "\"Type\"=\"0x1\"\n", 1, ""},
+        LoadRow{"TrailingSpace", "\"Type\"=\"1 \"\n", 0, "'1 ' is not a valid integer value."},
+        LoadRow{"Decimal", "\"Type\"=\"1.0\"\n", 0, "'1.0' is not a valid integer value."},
+        LoadRow{"Missing", "", 0, "'' is not a valid integer value."},
+        LoadRow{"Dword", "\"Type\"=dword:00000001\n", 0, "Invalid data type for 'Type'"}),
+    [](const ::testing::TestParamInfo<LoadRow>& info) { return info.param.name; });
+
+TEST_F(MainTest, StoredPathIsShownAsStored) {
     // Unexpanded, and written back unexpanded as a plain string; Core.ini is found relative to
     // the current folder.
-    QDir().mkpath(dir_->path() + "/%HOME%");
-    WriteAll(dir_->path() + "/%HOME%/Core.ini", "");
+    fs::create_directories(dir_ / "%HOME%");
+    WriteAll(dir_ / "%HOME%/Core.ini", "");
     StoreChoices("\"Path\"=hex(2):25,48,4f,4d,45,25,00\n\"Type\"=\"1\"\n");
     Show();
-    QCOMPARE(form_->edKonyvtar->Text(), QString("%HOME%"));
-    QVERIFY(form_->btnOk->isEnabled());
+    EXPECT_EQ(form_->edKonyvtar->Text(), "%HOME%");
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
     ClickOk();
-    QCOMPARE(errors_, QStringList{});
-    QCOMPARE(ReadAll(StorePath()),
-             "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"%HOME%\"\n"
-             "\"Type\"=\"1\"\n");
-    QCOMPARE(ReadAll(dir_->path() + "/%HOME%/Core.ini"),
-             "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(store_.Text(),
+              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"%HOME%\"\n"
+              "\"Type\"=\"1\"\n");
+    EXPECT_EQ(ReadAll(dir_ / "%HOME%/Core.ini"),
+              "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
 }
 
-void MainTest::aFailedLoadSkipsTheCheckForTheWholeRun() {
+TEST_F(MainTest, AFailedLoadSkipsTheCheckForTheWholeRun) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"one\"\n");
     Show();
-    QCOMPARE(errors_, QStringList{"'one' is not a valid integer value."});
-    QCOMPARE(form_->edKonyvtar->Text(), Host());
-    QCOMPARE(form_->rgTipus->ItemIndex(), 0);
-    QTest::keyClicks(form_->edKonyvtar, "zzz");  // no longer names a folder with Core.ini
-    QCOMPARE(checks_, 0);
-    QVERIFY(form_->btnOk->isEnabled());
-    form_->SelectDirectory = [](QString&) { return false; };
-    form_->SpeedButton1->click();  // the browse button still checks
-    QCOMPARE(checks_, 1);
-    QVERIFY(!form_->btnOk->isEnabled());
-    QVERIFY(!form_->rgTipus->isEnabled());
+    EXPECT_EQ(errors_, Errors{"'one' is not a valid integer value."});
+    EXPECT_EQ(form_->edKonyvtar->Text(), Host());
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
+    form_->edKonyvtar->SetFocus();
+    form_->SimulateKey(TKey::End);
+    form_->SimulateTyping("zzz");  // no longer names a folder with Core.ini
+    EXPECT_EQ(form_->edKonyvtar->Text(), Host() + "zzz");
+    EXPECT_EQ(checks_, 0);
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
+    vorsilan::SetDirectoryChooser([](std::string&) { return false; });
+    form_->SpeedButton1->SimulateClick();  // the browse button still checks
+    EXPECT_EQ(checks_, 1);
+    EXPECT_FALSE(form_->btnOk->IsEnabled());
+    EXPECT_FALSE(form_->rgTipus->IsEnabled());
 }
 
-void MainTest::aStoreThatCannotBeWrittenFailsTheLoad() {
+TEST_F(MainTest, AStoreThatCannotBeWrittenFailsTheLoad) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
-    QByteArray stored = ReadAll(StorePath());
-    QFile::setPermissions(StorePath(), QFile::ReadOwner);
+    std::string stored = store_.Text();
+    if (!store_.CanMakeReadOnly()) GTEST_SKIP() << "no read-only store here";
+    store_.MakeReadOnly();
     Show();
     // Without full access the key counts as absent, and it cannot be created either.
-    QCOMPARE(errors_, QStringList{"Failed to create key \\Software\\Harvask."});
-    QCOMPARE(form_->edKonyvtar->Text(), QString("c:\\"));
-    QCOMPARE(form_->rgTipus->ItemIndex(), 0);
-    QCOMPARE(checks_, 0);
-    QVERIFY(form_->btnOk->isEnabled());
-    QCOMPARE(ReadAll(StorePath()), stored);
+    EXPECT_EQ(errors_, Errors{"Failed to create key \\Software\\Harvask."});
+    EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
+    EXPECT_EQ(checks_, 0);
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
+    EXPECT_EQ(store_.Text(), stored);
 }
 
-void MainTest::folderCheckFollowsTheText() {
+TEST_F(MainTest, FolderCheckFollowsTheText) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"0\"\n");
     Show();
-    QVERIFY(form_->btnOk->isEnabled() && form_->rgTipus->isEnabled());
-    QDir().mkpath(dir_->path() + "/other/Core.ini");  // a folder named Core.ini is no file
+    EXPECT_TRUE(form_->btnOk->IsEnabled() && form_->rgTipus->IsEnabled());
+    fs::create_directories(dir_ / "other/Core.ini");  // a folder named Core.ini is no file
     struct Row {
-        QString text;
+        std::string text;
         bool enabled;
     } rows[] = {
-        {Host() + "\\", true}, {Host() + "x", false}, {dir_->path() + "/other", false},
+        {Host() + "\\", true}, {Host() + "x", false}, {dir_ / "other", false},
         {"host", true},  // relative to the current folder
         {"", false},     // "\Core.ini": the root
         {Host(), true},
     };
     int expectedChecks = checks_;
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
         form_->edKonyvtar->SetText(row.text);
         ++expectedChecks;
-        QCOMPARE(checks_, expectedChecks);
-        QVERIFY2(form_->btnOk->isEnabled() == row.enabled, qPrintable(row.text));
-        QVERIFY2(form_->rgTipus->isEnabled() == row.enabled, qPrintable(row.text));
+        EXPECT_EQ(checks_, expectedChecks);
+        EXPECT_EQ(form_->btnOk->IsEnabled(), row.enabled);
+        EXPECT_EQ(form_->rgTipus->IsEnabled(), row.enabled);
     }
-    QTest::keyClick(form_->edKonyvtar, Qt::Key_End);
-    QTest::keyClick(form_->edKonyvtar, Qt::Key_Backspace);  // a user edit checks too
-    QCOMPARE(checks_, expectedChecks + 1);
-    QVERIFY(!form_->btnOk->isEnabled());
-    QCOMPARE(form_->rgTipus->ItemIndex(), 0);  // greyed, not cleared
-    QVERIFY(form_->rgTipus->Button(0)->isChecked());
+    form_->edKonyvtar->SetFocus();
+    form_->SimulateKey(TKey::End);
+    form_->SimulateKey(TKey::Backspace);  // a user edit checks too
+    EXPECT_EQ(checks_, expectedChecks + 1);
+    EXPECT_FALSE(form_->btnOk->IsEnabled());
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);  // greyed, not cleared
+    EXPECT_TRUE(form_->rgTipus->Button(0)->Checked());
+    EXPECT_FALSE(form_->rgTipus->Button(0)->IsEnabled());
 }
 
-void MainTest::okWritesCoreIniThenTheStoreThenCloses_data() {
-    QTest::addColumn<int>("choice");
-    QTest::addColumn<QByteArray>("coreIni");
-    QByteArray before = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n";
-    QTest::newRow("36 FPS") << 0
-                            << QByteArray(
-                                   "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"
-                                   "port=1\r\nnet_mdm_server_send_every=3\r\n");
-    QTest::newRow("60 FPS") << 1
-                            << QByteArray(
-                                   "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"
-                                   "port=1\r\nnet_mdm_server_send_every=5\r\n");
-    QTest::newRow("no selection leaves Core.ini alone") << -1 << before;
+struct OkRow {
+    const char* name;
+    int choice;
+    std::string coreIni;
+};
+void PrintTo(const OkRow& row, std::ostream* out) {
+    *out << row.name;
 }
 
-void MainTest::okWritesCoreIniThenTheStoreThenCloses() {
-    QFETCH(int, choice);
-    QFETCH(QByteArray, coreIni);
-    StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"" + QByteArray::number(choice) + "\"\n");
+class MainOkTest : public MainTest, public ::testing::WithParamInterface<OkRow> {};
+
+TEST_P(MainOkTest, OkWritesCoreIniThenTheStoreThenCloses) {
+    const OkRow& row = GetParam();
+    StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"" + std::to_string(row.choice) + "\"\n");
     Show();
-    QCOMPARE(form_->rgTipus->ItemIndex(), choice);
-    QString typed = Host() + "\\";  // stored exactly as typed, trailing separator included
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), row.choice);
+    std::string typed = Host() + "\\";  // stored exactly as typed, trailing separator included
     form_->edKonyvtar->SetText(typed);
-    QVERIFY(form_->btnOk->isEnabled());
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
     ClickOk();
-    QCOMPARE(errors_, QStringList{});
-    QCOMPARE(ReadAll(CoreIni()), coreIni);
-    QCOMPARE(ReadAll(StorePath()), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
-                                       StoreLine("Path", typed) + "\"Type\"=\"" +
-                                       QByteArray::number(choice) + "\"\n");
-    QVERIFY(!form_->isVisible());
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(ReadAll(CoreIni()), row.coreIni);
+    EXPECT_EQ(store_.Text(), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
+                                 StoreLine("Path", typed) + "\"Type\"=\"" +
+                                 std::to_string(row.choice) + "\"\n");
+    EXPECT_FALSE(form_->IsShowing());
 }
 
-void MainTest::okWithAFailingIniWriteLeavesTheStoreAndTheDialog() {
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainOkTest,
+    ::testing::Values(OkRow{"Fps36", 0,
+                            "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"
+                            "port=1\r\nnet_mdm_server_send_every=3\r\n"},
+                      OkRow{"Fps60", 1,
+                            "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"
+                            "port=1\r\nnet_mdm_server_send_every=5\r\n"},
+                      OkRow{"NoSelectionLeavesCoreIniAlone", -1,
+                            "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n"}),
+    [](const ::testing::TestParamInfo<OkRow>& info) { return info.param.name; });
+
+TEST_F(MainTest, OkWithAFailingIniWriteLeavesTheStoreAndTheDialog) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
-    QByteArray stored = ReadAll(StorePath()), ini = ReadAll(CoreIni());
-    QFile::setPermissions(CoreIni(), QFile::ReadOwner);
+    form_->btnOk->SetFocus();
+    std::string stored = store_.Text(), ini = ReadAll(CoreIni());
+    fs::permissions(CoreIni(), fs::perms::owner_read);
+    if (WritableDespiteReadOnly(CoreIni()))
+        GTEST_SKIP() << "this system lets the process write read-only files (Wine run as root)";
     ClickOk();
-    QCOMPARE(errors_, QStringList{"Unable to write to " + Host() + "\\Core.ini."});
-    QCOMPARE(ReadAll(CoreIni()), ini);
-    QCOMPARE(ReadAll(StorePath()), stored);
-    QVERIFY(form_->isVisible());
-    QVERIFY(form_->isEnabled());
-    QVERIFY(form_->btnOk->isEnabled());
+    EXPECT_EQ(errors_, Errors{"Unable to write to " + Host() + "\\Core.ini."});
+    EXPECT_EQ(ReadAll(CoreIni()), ini);
+    EXPECT_EQ(store_.Text(), stored);
+    EXPECT_TRUE(form_->IsShowing());
+    EXPECT_TRUE(form_->IsEnabled());
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
+    EXPECT_EQ(Focused(), form_->btnOk);  // back where it was before the box
 }
 
-void MainTest::okWithAFailingSaveKeepsTheCoreIniChange() {
+TEST_F(MainTest, OkWithAFailingSaveKeepsTheCoreIniChange) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
-    WriteAll(StorePath(), "REGEDIT4\n");  // another program removed the key meanwhile
+    store_.Write("REGEDIT4\n");  // another program removed the key meanwhile
     ClickOk();
-    QCOMPARE(errors_, QStringList{"Failed to set data for 'Path'"});
-    QCOMPARE(ReadAll(CoreIni()),
-             "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"
-             "net_mdm_server_send_every=5\r\n");
-    QCOMPARE(ReadAll(StorePath()), "REGEDIT4\n");
-    QVERIFY(form_->isVisible());
+    EXPECT_EQ(errors_, Errors{"Failed to set data for 'Path'"});
+    EXPECT_EQ(ReadAll(CoreIni()),
+              "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"
+              "net_mdm_server_send_every=5\r\n");
+    EXPECT_EQ(store_.Text(), "REGEDIT4\n");
+    EXPECT_TRUE(form_->IsShowing());
 }
 
-void MainTest::cancelAndTheFrameWriteNothing_data() {
-    QTest::addColumn<bool>("byFrame");
-    QTest::newRow("Cancel") << false;
-    QTest::newRow("window frame") << true;
-}
+class MainCloseTest : public MainTest, public ::testing::WithParamInterface<bool> {};
 
-void MainTest::cancelAndTheFrameWriteNothing() {
-    QFETCH(bool, byFrame);
+TEST_P(MainCloseTest, CancelAndTheFrameWriteNothing) {
+    bool byFrame = GetParam();
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
     form_->rgTipus->SetItemIndex(0);
-    QByteArray stored = ReadAll(StorePath()), ini = ReadAll(CoreIni());
+    std::string stored = store_.Text(), ini = ReadAll(CoreIni());
     if (byFrame)
-        form_->close();
+        form_->SimulateCloseBox();
     else
-        form_->btnCancel->click();
-    QVERIFY(!form_->isVisible());
-    QCOMPARE(ReadAll(StorePath()), stored);
-    QCOMPARE(ReadAll(CoreIni()), ini);
-    QCOMPARE(errors_, QStringList{});
+        form_->btnCancel->SimulateClick();
+    EXPECT_FALSE(form_->IsShowing());
+    EXPECT_EQ(store_.Text(), stored);
+    EXPECT_EQ(ReadAll(CoreIni()), ini);
+    EXPECT_EQ(errors_, Errors{});
 }
 
-void MainTest::tabOrderAndFirstFocus_data() {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<bool>("withCoreIni");
-    QTest::addColumn<QStringList>("order");  // the first entry has the focus after the show
-    QTest::newRow("selection, group enabled")
-        << 1 << true << QStringList{"rgTipus_item1", "edKonyvtar", "btnOk", "btnCancel"};
-    QTest::newRow("no selection") << -1 << true << QStringList{"edKonyvtar", "btnOk", "btnCancel"};
-    QTest::newRow("group and OK disabled") << 0 << false << QStringList{"edKonyvtar", "btnCancel"};
+INSTANTIATE_TEST_SUITE_P(Ways, MainCloseTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WindowFrame" : "Cancel";
+                         });
+
+struct FocusRow {
+    const char* name;
+    int type;
+    bool withCoreIni;
+    std::vector<std::string> order;  // the first entry has the focus after the show
+};
+void PrintTo(const FocusRow& row, std::ostream* out) {
+    *out << row.name;
 }
 
-void MainTest::tabOrderAndFirstFocus() {
-    QFETCH(int, type);
-    QFETCH(bool, withCoreIni);
-    QFETCH(QStringList, order);
-    if (!withCoreIni) QFile::remove(CoreIni());
-    StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"" + QByteArray::number(type) + "\"\n");
+class MainFocusTest : public MainTest, public ::testing::WithParamInterface<FocusRow> {};
+
+TEST_P(MainFocusTest, TabOrderAndFirstFocus) {
+    const FocusRow& row = GetParam();
+    if (!row.withCoreIni) fs::remove(CoreIni());
+    StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"" + std::to_string(row.type) + "\"\n");
     Show();
-    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-    QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
-    if (order.first() == "edKonyvtar") QCOMPARE(form_->edKonyvtar->selectedText(), Host());
-    QStringList forward{order.first()}, backward{order.first()};
-    for (int i = 0; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        forward << QApplication::focusWidget()->objectName();
+    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return Focused() != nullptr; }));
+    EXPECT_EQ(NameOf(Focused()), row.order.front());
+    if (row.order.front() == "edKonyvtar") {
+        EXPECT_EQ(form_->edKonyvtar->SelText(), Host());
     }
-    for (int i = 0; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        backward << QApplication::focusWidget()->objectName();
+    std::vector<std::string> forward{row.order.front()}, backward{row.order.front()};
+    for (std::size_t i = 0; i < row.order.size(); ++i) {
+        form_->SimulateKey(TKey::Tab);
+        forward.push_back(NameOf(Focused()));
     }
-    QCOMPARE(forward, order + QStringList{order.first()});
-    QStringList reversed(order.rbegin(), order.rend());
-    QCOMPARE(backward, QStringList{order.first()} + reversed);
+    for (std::size_t i = 0; i < row.order.size(); ++i) {
+        form_->SimulateKey(TKey::BackTab);
+        backward.push_back(NameOf(Focused()));
+    }
+    std::vector<std::string> expectedForward = row.order;
+    expectedForward.push_back(row.order.front());
+    EXPECT_EQ(forward, expectedForward);
+    std::vector<std::string> expectedBackward{row.order.front()};
+    expectedBackward.insert(expectedBackward.end(), row.order.rbegin(), row.order.rend());
+    EXPECT_EQ(backward, expectedBackward);
 }
 
-void MainTest::disablingTheFocusedOkLeavesNoFocus() {
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainFocusTest,
+    ::testing::Values(FocusRow{"SelectionGroupEnabled",
+                               1,
+                               true,
+                               {"rgTipus_item1", "edKonyvtar", "btnOk", "btnCancel"}},
+                      FocusRow{"NoSelection", -1, true, {"edKonyvtar", "btnOk", "btnCancel"}},
+                      FocusRow{"GroupAndOkDisabled", 0, false, {"edKonyvtar", "btnCancel"}}),
+    [](const ::testing::TestParamInfo<FocusRow>& info) { return info.param.name; });
+
+TEST_F(MainTest, DisablingTheFocusedOkLeavesNoFocus) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
-    form_->btnOk->setFocus(Qt::TabFocusReason);
-    QCOMPARE(QApplication::focusWidget(), form_->btnOk);
+    form_->btnOk->SetFocus();
+    EXPECT_EQ(Focused(), form_->btnOk);
     form_->edKonyvtar->SetText(Host() + "x");  // as if the user had typed it elsewhere
-    QVERIFY(!form_->btnOk->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), nullptr);
-    QTest::keyClick(form_, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form_->edKonyvtar);  // the first stop, group disabled
+    EXPECT_FALSE(form_->btnOk->IsEnabled());
+    EXPECT_EQ(Focused(), nullptr);
+    form_->SimulateKey(TKey::Tab);
+    EXPECT_EQ(Focused(), form_->edKonyvtar);  // the first stop, the group being disabled
 }
 
-void MainTest::escapeNeverClosesAndEnterOnlyClicksAFocusedButton() {
+TEST_F(MainTest, EscapeNeverClosesAndEnterOnlyClicksAFocusedButton) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
-    QByteArray stored = ReadAll(StorePath()), ini = ReadAll(CoreIni());
-    for (QWidget* target : {static_cast<QWidget*>(form_->rgTipus->Button(1)),
-                            static_cast<QWidget*>(form_->edKonyvtar)}) {
-        target->setFocus();
-        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
-            QTest::keyClick(target, key);
-        QVERIFY(form_->isVisible());
+    std::string stored = store_.Text(), ini = ReadAll(CoreIni());
+    for (TWinControl* target : {static_cast<TWinControl*>(form_->rgTipus->Button(1)),
+                                static_cast<TWinControl*>(form_->edKonyvtar)}) {
+        SCOPED_TRACE(target->Name());
+        target->SetFocus();
+        EXPECT_EQ(Focused(), target);
+        for (TKey key : {TKey::Escape, TKey::Return, TKey::Enter}) form_->SimulateKey(key);
+        EXPECT_TRUE(form_->IsShowing());
     }
-    QTest::keyClick(form_, Qt::Key_Escape);
-    QVERIFY(form_->isVisible());
-    QCOMPARE(ReadAll(StorePath()), stored);
-    QCOMPARE(ReadAll(CoreIni()), ini);
-    form_->btnCancel->setFocus();
-    QTest::keyClick(form_->btnCancel, Qt::Key_Return);
-    QVERIFY(!form_->isVisible());
-    QCOMPARE(ReadAll(CoreIni()), ini);
+    form_->ClearFocus();
+    form_->SimulateKey(TKey::Escape);  // at the window itself
+    EXPECT_TRUE(form_->IsShowing());
+    EXPECT_EQ(store_.Text(), stored);
+    EXPECT_EQ(ReadAll(CoreIni()), ini);
+    form_->btnCancel->SetFocus();
+    form_->SimulateKey(TKey::Return);
+    EXPECT_FALSE(form_->IsShowing());
+    EXPECT_EQ(ReadAll(CoreIni()), ini);
 }
 
-void MainTest::resizingKeepsTheButtonsAnchored() {
-    Show();
-    const QRect label = form_->Label2->geometry();
-    form_->resize(520, 300);
-    QTRY_COMPARE(form_->pnBottom->geometry(), QRect(0, 267, 520, 33));
-    QCOMPARE(form_->pnStrip->geometry(), QRect(0, 264, 520, 3));
-    QCOMPARE(form_->pnTop->geometry(), QRect(0, 0, 520, 264));
-    QCOMPARE(form_->btnOk->geometry(), QRect(520 - 92 - 81, 4, 81, 25));
-    QCOMPARE(form_->btnCancel->geometry(), QRect(520 - 8 - 81, 4, 81, 25));
-    QCOMPARE(form_->Label2->geometry(), label);
-    QCOMPARE(form_->edKonyvtar->geometry(), QRect(16, 36, 241, 21));
-    QCOMPARE(form_->SpeedButton1->geometry(), QRect(256, 36, 25, 25));
-    QCOMPARE(form_->rgTipus->geometry(), QRect(16, 72, 265, 37));
-    form_->resize(298, 171);
-    QTRY_COMPARE(form_->btnCancel->geometry(), QRect(209, 4, 81, 25));
-}
-
-void MainTest::browseRunsTheCheckOnceOrTwice_data() {
-    QTest::addColumn<bool>("confirm");
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<int>("checks");
-    QTest::addColumn<bool>("changed");
-    QTest::newRow("confirmed, other folder") << true << "/" << 2 << true;
-    QTest::newRow("confirmed, same folder") << true << "" << 1 << false;
-    QTest::newRow("cancelled") << false << "/" << 1 << false;
-}
-
-void MainTest::browseRunsTheCheckOnceOrTwice() {
-    QFETCH(bool, confirm);
-    QFETCH(QString, chosen);
-    QFETCH(int, checks);
-    QFETCH(bool, changed);
+TEST_F(MainTest, SpaceClicksTheFocusedButton) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
-    QString handedIn;
-    form_->SelectDirectory = [&](QString& folder) {
+    form_->btnCancel->SetFocus();
+    form_->SimulateKey(TKey::Space);
+    EXPECT_FALSE(form_->IsShowing());
+}
+
+TEST_F(MainTest, ResizingKeepsTheButtonsAnchored) {
+    Show();
+    const TRect label = form_->Label2->BoundsRect();
+    form_->SetClientSize(520, 300);
+    EXPECT_TRUE(application_->ProcessMessagesUntil([this] {
+        return form_->pnBottom->BoundsRect() == TRect{0, 267, 520, 33};
+    })) << form_->pnBottom->BoundsRect().Top;
+    EXPECT_EQ(form_->pnStrip->BoundsRect(), (TRect{0, 264, 520, 3}));
+    EXPECT_EQ(form_->pnTop->BoundsRect(), (TRect{0, 0, 520, 264}));
+    EXPECT_EQ(form_->btnOk->BoundsRect(), (TRect{520 - 92 - 81, 4, 81, 25}));
+    EXPECT_EQ(form_->btnCancel->BoundsRect(), (TRect{520 - 8 - 81, 4, 81, 25}));
+    EXPECT_EQ(form_->Label2->BoundsRect(), label);
+    EXPECT_EQ(form_->edKonyvtar->BoundsRect(), (TRect{16, 36, 241, 21}));
+    EXPECT_EQ(form_->SpeedButton1->BoundsRect(), (TRect{256, 36, 25, 25}));
+    EXPECT_EQ(form_->rgTipus->BoundsRect(), (TRect{16, 72, 265, 37}));
+    form_->SetClientSize(298, 171);
+    EXPECT_TRUE(application_->ProcessMessagesUntil([this] {
+        return form_->btnCancel->BoundsRect() == TRect{209, 4, 81, 25};
+    }));
+    // Below the designed size the window does not go.
+    form_->SetClientSize(200, 100);
+    application_->ProcessMessages();
+    EXPECT_EQ(form_->ClientWidth(), 298);
+    EXPECT_EQ(form_->ClientHeight(), 171);
+}
+
+struct BrowseRow {
+    const char* name;
+    bool confirm;
+    std::string chosen;
+    int checks;
+    bool changed;
+};
+void PrintTo(const BrowseRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class MainBrowseTest : public MainTest, public ::testing::WithParamInterface<BrowseRow> {};
+
+TEST_P(MainBrowseTest, BrowseRunsTheCheckOnceOrTwice) {
+    const BrowseRow& row = GetParam();
+    StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
+    Show();
+    std::string handedIn;
+    vorsilan::SetDirectoryChooser([&](std::string& folder) {
         handedIn = folder;
-        if (!chosen.isEmpty()) folder = chosen;
-        return confirm;
-    };
+        if (!row.chosen.empty()) folder = row.chosen;
+        return row.confirm;
+    });
     checks_ = 0;
-    form_->SpeedButton1->click();
-    QCOMPARE(handedIn, Host());
-    QCOMPARE(checks_, checks);
-    QCOMPARE(form_->edKonyvtar->Text(), changed ? chosen : Host());
-    QCOMPARE(form_->btnOk->isEnabled(), !changed);
+    form_->SpeedButton1->SimulateClick();
+    EXPECT_EQ(handedIn, Host());
+    EXPECT_EQ(checks_, row.checks);
+    EXPECT_EQ(form_->edKonyvtar->Text(), row.changed ? row.chosen : Host());
+    EXPECT_EQ(form_->btnOk->IsEnabled(), !row.changed);
+    EXPECT_NE(NameOf(Focused()), "SpeedButton1");  // the browse button never takes the focus
 }
 
-void MainTest::runEndsWithExitCodeZero() {
+INSTANTIATE_TEST_SUITE_P(Rows, MainBrowseTest,
+                         ::testing::Values(BrowseRow{"ConfirmedOtherFolder", true, "/", 2, true},
+                                           BrowseRow{"ConfirmedSameFolder", true, "", 1, false},
+                                           BrowseRow{"Cancelled", false, "/", 1, false}),
+                         [](const ::testing::TestParamInfo<BrowseRow>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(MainTest, RunEndsWithExitCodeZero) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
-    QTimer::singleShot(0, form_, [this] { form_->btnCancel->click(); });
-    QCOMPARE(application_->Run(), 0);
-    QCOMPARE(form_->edKonyvtar->Text(), Host());  // the show handler ran first
+    application_->QueueCall([this] { form_->btnCancel->SimulateClick(); });
+    EXPECT_EQ(application_->Run(), 0);
+    EXPECT_EQ(form_->edKonyvtar->Text(), Host());  // the show handler ran first
 }
 
-void MainTest::badStoreLinesAreReportedAndKept_data() {
-    QTest::addColumn<QByteArray>("store");
-    QTest::addColumn<QString>("error");
-    const QByteArray head = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n";
-    const QByteArray path = "\"Path\"=\"c:\\\\\"\r\n";
-    const QByteArray type = "\"Type\"=\"1\"\r\n";
-    const QString noNumber = "'' is not a valid integer value.";
-    QTest::newRow("unterminated string") << head + path + "\"Type\"=\"1\r\n" << noNumber;
-    QTest::newRow("bad escape") << head + path + type + "\"Other\"=\"a\\qb\"\r\n"
-                                << "";
-    QTest::newRow("odd hex digits") << head + path + type + "\"Bin\"=hex:0,1\r\n"
-                                    << "";
-    QTest::newRow("non-hex digits") << head + path + "\"Type\"=hex(1):zz,00\r\n" << noNumber;
-    QTest::newRow("unknown data form") << head + path + "\"Type\"=strange:01\r\n" << noNumber;
-    QTest::newRow("unknown type number") << head + path + "\"Type\"=hex(7b):31,00\r\n"
-                                         << "Invalid data type for 'Type'";
-    QTest::newRow("key line without its bracket")
-        << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\r\n" + path + type << "";
-    QTest::newRow("stray text before REGEDIT4") << "stray text\r\n" + head + path + type << "";
-    QTest::newRow("no REGEDIT4 line") << head.mid(12) + path + type << "";
+#ifndef _WIN32
+// The store file, its text format and a Wine prefix's drives are the Linux build's stand-ins for
+// the registry and for Windows drive letters; on Windows the system itself has them.
+struct BadStoreRow {
+    const char* name;
+    std::string store;
+    std::string error;
+};
+void PrintTo(const BadStoreRow& row, std::ostream* out) {
+    *out << row.name;
 }
 
-// Whatever is wrong in the store, the dialog starts, says what Part of it it could not use, and
-// the next save keeps every line it did not itself write.
-void MainTest::badStoreLinesAreReportedAndKept() {
-    QFETCH(QByteArray, store);
-    QFETCH(QString, error);
-    WriteAll(StorePath(), store);
+class MainBadStoreTest : public MainTest, public ::testing::WithParamInterface<BadStoreRow> {};
+
+// Whatever is wrong in the store, the dialog starts, says what it could not use, and the next
+// save keeps every line it did not itself write.
+TEST_P(MainBadStoreTest, BadStoreLinesAreReportedAndKept) {
+    const BadStoreRow& row = GetParam();
+    store_.Write(row.store);
     Show();
-    QCOMPARE(errors_, error.isEmpty() ? QStringList{} : QStringList{error});
-    QVERIFY(form_->isVisible());
+    EXPECT_EQ(errors_, row.error.empty() ? Errors{} : Errors{row.error});
+    EXPECT_TRUE(form_->IsShowing());
     form_->edKonyvtar->SetText(Host());
     form_->rgTipus->SetItemIndex(1);
     ClickOk();
-    QCOMPARE(errors_.size(), error.isEmpty() ? 0 : 1);
-    QVERIFY(!form_->isVisible());
-    QByteArray saved = ReadAll(StorePath());
-    for (const QByteArray& line : store.split('\n')) {
-        QByteArray text = line.trimmed();
+    EXPECT_EQ(errors_.size(), row.error.empty() ? 0u : 1u);
+    EXPECT_FALSE(form_->IsShowing());
+    std::string saved = store_.Text();
+    std::size_t start = 0;
+    while (start < row.store.size()) {
+        std::size_t end = row.store.find('\n', start);
+        if (end == std::string::npos) end = row.store.size();
+        std::string line = row.store.substr(start, end - start);
+        start = end + 1;
+        std::string text = line;
+        while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
         // The save rewrites the two values it owns, wherever they were understood.
         if (text == "\"Path\"=\"c:\\\\\"" || text == "\"Type\"=\"1\"" ||
-            text == "\"Type\"=hex(7b):31,00" || text.isEmpty())
+            text == "\"Type\"=hex(7b):31,00" || text.empty())
             continue;
-        QVERIFY2(saved.contains(line), line.constData());
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
     }
-    QVERIFY2(saved.contains(StoreLine("Path", Host()).chopped(1)), saved.constData());
-    QVERIFY2(saved.contains("\"Type\"=\"1\""), saved.constData());
+    std::string pathLine = StoreLine("Path", Host());
+    pathLine.pop_back();
+    EXPECT_NE(saved.find(pathLine), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"Type\"=\"1\""), std::string::npos) << saved;
 }
 
-void MainTest::aHostFolderInsideAWinePrefixIsFound() {
-    QString prefix = dir_->path() + "/wine";
-    QDir().mkpath(prefix + "/drive_c/Games/GPL");
-    QDir().mkpath(prefix + "/dosdevices");
-    QFile::link("../drive_c", prefix + "/dosdevices/c:");
+const std::string kHead = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n";
+const std::string kPath = "\"Path\"=\"c:\\\\\"\r\n";
+const std::string kType = "\"Type\"=\"1\"\r\n";
+const std::string kNoNumber = "'' is not a valid integer value.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainBadStoreTest,
+    ::testing::Values(
+        BadStoreRow{"UnterminatedString", kHead + kPath + "\"Type\"=\"1\r\n", kNoNumber},
+        BadStoreRow{"BadEscape", kHead + kPath + kType + "\"Other\"=\"a\\qb\"\r\n", ""},
+        BadStoreRow{"OddHexDigits", kHead + kPath + kType + "\"Bin\"=hex:0,1\r\n", ""},
+        BadStoreRow{"NonHexDigits", kHead + kPath + "\"Type\"=hex(1):zz,00\r\n", kNoNumber},
+        BadStoreRow{"UnknownDataForm", kHead + kPath + "\"Type\"=strange:01\r\n", kNoNumber},
+        BadStoreRow{"UnknownTypeNumber", kHead + kPath + "\"Type\"=hex(7b):31,00\r\n",
+                    "Invalid data type for 'Type'"},
+        BadStoreRow{"KeyLineWithoutItsBracket",
+                    "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\r\n" + kPath + kType,
+                    ""},
+        BadStoreRow{"StrayTextBeforeRegedit4", "stray text\r\n" + kHead + kPath + kType, ""},
+        BadStoreRow{"NoRegedit4Line", kHead.substr(12) + kPath + kType, ""}),
+    [](const ::testing::TestParamInfo<BadStoreRow>& info) { return info.param.name; });
+
+TEST_F(MainTest, AHostFolderInsideAWinePrefixIsFound) {
+    std::string prefix = dir_ / "wine";
+    fs::create_directories(prefix + "/drive_c/Games/GPL");
+    fs::create_directories(prefix + "/dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
     WriteAll(prefix + "/drive_c/Games/GPL/Core.ini", "[COMMUNICATIONS]\r\n");
     StoreChoices("\"Path\"=\"C:\\\\Games\\\\GPL\"\n\"Type\"=\"1\"\n");
     Show();
-    QCOMPARE(form_->edKonyvtar->Text(), QString("C:\\Games\\GPL"));
-    QVERIFY(form_->btnOk->isEnabled());
+    EXPECT_EQ(form_->edKonyvtar->Text(), "C:\\Games\\GPL");
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
     ClickOk();
-    QCOMPARE(errors_, QStringList{});
-    QCOMPARE(ReadAll(prefix + "/drive_c/Games/GPL/Core.ini"),
-             "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(ReadAll(prefix + "/drive_c/Games/GPL/Core.ini"),
+              "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
     // The text is stored as typed, drive letter and all.
-    QVERIFY(ReadAll(StorePath()).contains("\"Path\"=\"C:\\\\Games\\\\GPL\""));
+    EXPECT_NE(store_.Text().find("\"Path\"=\"C:\\\\Games\\\\GPL\""), std::string::npos);
 }
 
-void MainTest::controlsHaveAccessibleNames() {
-    Show();
-    struct Row {
-        QWidget* widget;
-        QString name;
-        QAccessible::Role role;
-    } rows[] = {
-        {form_->edKonyvtar, "GPL folder", QAccessible::EditableText},
-        {form_->SpeedButton1, "Choose the GPL folder", QAccessible::Button},
-        {form_->rgTipus, "Frame rate", QAccessible::Grouping},
-        {form_->rgTipus->Button(0), "36 FPS", QAccessible::RadioButton},
-        {form_->rgTipus->Button(1), "60 FPS", QAccessible::RadioButton},
-        {form_->btnOk, "OK", QAccessible::Button},
-        {form_->btnCancel, "Cancel", QAccessible::Button},
-    };
-    for (const Row& row : rows) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row.widget);
-        QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Name), row.name);
-        QCOMPARE(accessible->role(), row.role);
-    }
-    QCOMPARE(
-        QAccessible::queryAccessibleInterface(form_->SpeedButton1)->text(QAccessible::Description),
-        QString("Opens the directory chooser"));
-    QCOMPARE(form_->Label2->buddy(), form_->edKonyvtar);
-}
+#endif  // _WIN32
 
-void MainTest::glyphsAndIconStaySharpAtTwiceTheScale() {
-    for (TBitBtn* button : {form_->btnOk, form_->btnCancel}) {
-        QString large = button->Glyph().replace(".xpm", "@2x.xpm");
-        QImage strip2x(large);
-        QCOMPARE(strip2x.size(), QSize(72, 36));
-        QPixmap sharp = button->icon().pixmap(QSize(18, 18), 2.0, QIcon::Normal);
-        QCOMPARE(sharp.devicePixelRatio(), 2.0);
-        QImage drawn = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(drawn.size(), QSize(36, 36));
-        // Drawn from the 2x artwork, not the 1x strip blown up: every opaque pixel matches it.
-        QImage artwork = strip2x.copy(0, 0, 36, 36).convertToFormat(QImage::Format_ARGB32);
-        int opaque = 0;
-        for (int y = 0; y < 36; ++y)
-            for (int x = 0; x < 36; ++x)
-                if (qAlpha(drawn.pixel(x, y)) == 255) {
-                    ++opaque;
-                    QCOMPARE(drawn.pixel(x, y), artwork.pixel(x, y));
-                }
-        QVERIFY(opaque > 50);
-        QPixmap greyed = button->icon().pixmap(QSize(18, 18), 2.0, QIcon::Disabled);
-        QCOMPARE(greyed.toImage().size(), QSize(36, 36));
-    }
-    // Our direct XPM reading gives what the image reader gives.
-    for (const char* resource :
-         {":/icons/MAINICON.xpm", ":/icons/MAINICON@2x.xpm", ":/glyphs/ok.xpm"}) {
-        QImage read(resource);
-        QVERIFY2(!read.isNull(), resource);
-        read.setDevicePixelRatio(
-            1);  // the reader takes "@2x" in a name as a ratio; we set it where used
-        QCOMPARE(LoadXpm(resource).toImage().convertToFormat(QImage::Format_ARGB32),
-                 read.convertToFormat(QImage::Format_ARGB32));
-    }
-    QCOMPARE(LoadXpm(":/icons/MAINICON@2x.xpm").size(), QSize(64, 64));
-    QVERIFY(LoadXpm(":/no/such.xpm").isNull());
-}
-
-QTEST_MAIN(MainTest)
-#include "MainTest.moc"
+}  // namespace

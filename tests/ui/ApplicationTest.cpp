@@ -1,132 +1,86 @@
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QScreen>
-#include <QtTest>
-
+// The application object and the central error handler, on whichever widgetset the test is
+// built with.
+#include "ComponentsTest.h"
 #include "platform/Exception.h"
-#include "ui/qt/Application.h"
-#include "ui/qt/Form.h"
+#include "ui/Edit.h"
 
-using namespace vorsilan;
+namespace vorsilan::tests {
+namespace {
 
-class ApplicationTest : public QObject {
-    Q_OBJECT
-private slots:
-    void titleIsTheExecutableName();
-    void guardShowsErrorsByTheFullStopRule_data();
-    void guardShowsErrorsByTheFullStopRule();
-    void defaultBoxIsModalWithAStopIconAndOneOkButton();
-    void boxOverAFormNotShownYetIsCentredOnTheScreen();
-    void runShowsTheMainFormAndEndsWithZero();
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+using Texts = std::vector<std::string>;
+using ApplicationTest = ComponentsTest;
+
+TEST_F(ApplicationTest, TitleIsTheExecutableName) {
+    EXPECT_EQ(application_->Title(), "vorsilan_ui_tests");
+    EXPECT_EQ(Application, application_.get());
+    EXPECT_EQ(application_->MainForm(), form_);
+}
+
+struct FullStopRow {
+    const char* name;
+    std::string message;
+    std::string shown;
 };
-
-void ApplicationTest::titleIsTheExecutableName() {
-    TApplication application;
-    QCOMPARE(application.Title(), QString("vorsilan_ui_tests_application"));
-    QCOMPARE(Application, &application);
+void PrintTo(const FullStopRow& row, std::ostream* out) {
+    *out << row.name;
 }
 
-void ApplicationTest::guardShowsErrorsByTheFullStopRule_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("ends in a letter") << "Unable to write to c:\\Core.ini"
-                                      << "Unable to write to c:\\Core.ini.";
-    QTest::newRow("ends in an apostrophe") << "Failed to set data for 'Path'"
-                                           << "Failed to set data for 'Path'";
-    QTest::newRow("empty") << ""
-                           << "";
-}
+class FullStopTest : public ComponentsTest, public ::testing::WithParamInterface<FullStopRow> {};
 
-void ApplicationTest::guardShowsErrorsByTheFullStopRule() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    TApplication application;
-    QStringList boxes;
-    application.SetErrorPresenter(
-        [&](const QString& caption, const QString& text) { boxes << caption << text; });
+TEST_P(FullStopTest, GuardShowsErrorsByTheFullStopRule) {
     bool after = false;
-    application.Guard([&] {
-        throw ERegistryException(message.toStdString());
+    application_->Guard([&] {
+        throw ERegistryException(GetParam().message);
         after = true;
     });
-    QVERIFY(!after);
-    QCOMPARE(boxes, (QStringList{"vorsilan_ui_tests_application", shown}));
-    application.Guard([] {});
-    QCOMPARE(boxes.size(), 2);  // nothing raised, nothing shown
+    EXPECT_FALSE(after);
+    EXPECT_EQ(caption_, "vorsilan_ui_tests");
+    EXPECT_EQ(errors_, Texts{GetParam().shown});
+    application_->Guard([] {});
+    EXPECT_EQ(errors_.size(), 1u);  // nothing raised, nothing shown
 }
 
-void ApplicationTest::defaultBoxIsModalWithAStopIconAndOneOkButton() {
-    TApplication application;
-    auto* form = new TForm;
-    auto* edit = new QLineEdit(form);
-    application.CreateForm(form);
-    form->resize(298, 171);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    edit->setFocus();
-    // What the box shows, read while it is up; it is closed first so that a failure cannot
-    // leave it waiting.
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QMessageBox::StandardButton> buttons;
-    bool modal = false, formEnabled = true, okEnabled = false;
-    QPoint offset;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        for (QAbstractButton* button : box->buttons()) buttons << box->standardButton(button);
-        modal = box->isModal();
-        formEnabled = form->isEnabled();
-        okEnabled = box->button(QMessageBox::Ok)->isEnabled();
-        offset = box->frameGeometry().center() - form->frameGeometry().center();
-        box->button(QMessageBox::Ok)->click();
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FullStopTest,
+    ::testing::Values(FullStopRow{"EndsInALetter", "Unable to write to c:\\Core.ini",
+                                  "Unable to write to c:\\Core.ini."},
+                      FullStopRow{"EndsInAnApostrophe", "Failed to set data for 'Path'",
+                                  "Failed to set data for 'Path'"},
+                      FullStopRow{"Empty", "", ""}),
+    [](const ::testing::TestParamInfo<FullStopRow>& info) { return info.param.name; });
+
+TEST_F(ApplicationTest, TheFormIsDisabledWhileTheBoxIsUpAndGetsItsFocusBack) {
+    auto* edit = form_->Adopt(std::make_unique<TEdit>(form_, "edit"));
+    edit->SetDesignBounds({16, 36, 241, 21});
+    Show();
+    edit->SetFocus();
+    application_->Guard([] { throw Exception("Unable to write to x"); });
+    EXPECT_EQ(errors_, Texts{"Unable to write to x."});
+    EXPECT_FALSE(formEnabledDuringBox_);
+    EXPECT_TRUE(form_->Enabled());
+    EXPECT_TRUE(form_->IsShowing());
+    EXPECT_EQ(form_->FocusedControl(), edit);
+}
+
+TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWithZero) {
+    bool wasShowing = false, shownFirst = false;
+    form_->OnShow = [&](TObject*) { shownFirst = !form_->IsShowing(); };
+    application_->QueueCall([&] {
+        wasShowing = form_->IsShowing();
+        form_->Close();
     });
-    application.Guard([] { throw Exception("Unable to write to x"); });
-    QCOMPARE(title, QString("vorsilan_ui_tests_application"));
-    QCOMPARE(text, QString("Unable to write to x."));
-    QCOMPARE(icon, QMessageBox::Critical);
-    QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-    QVERIFY(modal);
-    QVERIFY(!formEnabled);  // disabled while the box is up
-    QVERIFY(okEnabled);
-    QVERIFY2(offset.manhattanLength() <= 4, "the box is centred over the form");
-    QVERIFY(form->isEnabled());  // and enabled again afterwards, with its focus back
-    QVERIFY(form->isVisible());
-    QCOMPARE(form->focusWidget(), edit);
-    QTRY_COMPARE(QApplication::focusWidget(), edit);  // once the form is active again
+    EXPECT_EQ(application_->Run(), 0);
+    EXPECT_TRUE(shownFirst);  // the show handler runs before the window is visible
+    EXPECT_TRUE(wasShowing);
+    EXPECT_FALSE(form_->IsShowing());
 }
 
-void ApplicationTest::boxOverAFormNotShownYetIsCentredOnTheScreen() {
-    TApplication application;
-    application.CreateForm(new TForm);  // not shown: the error comes while it loads
-    QPoint offset(1000, 1000);
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        offset = box->frameGeometry().center() - box->screen()->availableGeometry().center();
-        box->button(QMessageBox::Ok)->click();
-    });
-    application.Guard([] { throw Exception("'one' is not a valid integer value"); });
-    QVERIFY2(offset.manhattanLength() <= 8, "the box is centred on the screen");
+TEST_F(ApplicationTest, AnErrorInTheShowHandlerIsShownAndTheFormShowsAnyway) {
+    form_->OnShow = [](TObject*) { throw EConvertError("'one' is not a valid integer value"); };
+    Show();
+    EXPECT_EQ(errors_, Texts{"'one' is not a valid integer value."});
+    EXPECT_TRUE(form_->IsShowing());
 }
 
-void ApplicationTest::runShowsTheMainFormAndEndsWithZero() {
-    TApplication application;
-    auto* form = new TForm;
-    application.CreateForm(form);
-    bool wasVisible = false;
-    QTimer::singleShot(0, [&] {
-        wasVisible = form->isVisible();
-        form->close();
-    });
-    QCOMPARE(application.Run(), 0);
-    QVERIFY(wasVisible);
-}
-
-QTEST_MAIN(ApplicationTest)
-#include "ApplicationTest.moc"
+}  // namespace
+}  // namespace vorsilan::tests

@@ -1,125 +1,229 @@
-#include <QSignalSpy>
-#include <QtTest>
+// The controls' rules, on whichever widgetset the test is built with.
+#include <climits>
+#include <stdexcept>
 
-#include "ui/qt/BitBtn.h"
-#include "ui/qt/Edit.h"
-#include "ui/qt/RadioGroup.h"
-#include "ui/qt/SpeedButton.h"
+#include "ComponentsTest.h"
+#include "platform/Exception.h"
+#include "ui/BitBtn.h"
+#include "ui/ControlLayout.h"
+#include "ui/Edit.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpeedButton.h"
 
-using namespace vorsilan;
+namespace vorsilan::tests {
+namespace {
 
-class ControlsTest : public QObject {
-    Q_OBJECT
-private slots:
-    void editFiresOnceForEachRealChange();
-    void radioGroupClampsItsIndex_data();
-    void radioGroupClampsItsIndex();
-    void radioGroupKeepsItsSelectionWhenDisabled();
-    void radioGroupLaysOutItsButtonsInColumns();
-    void bitBtnClicksOnMouseEnterAndSpaceOnlyWhileEnabled();
-    void speedButtonNeverTakesTheFocus();
-    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+using Texts = std::vector<std::string>;
+using ControlsTest = ComponentsTest;
+
+TEST_F(ControlsTest, EditFiresOnceForEachRealChange) {
+    auto* edit = Add<TEdit>("edit", {16, 36, 241, 21});
+    edit->SetText("c:\\");
+    Texts seen;
+    edit->OnChange = [&](TObject* sender) {
+        EXPECT_EQ(sender, edit);
+        seen.push_back(edit->Text());
+    };
+    edit->SetText("c:\\");  // the same text: nothing
+    EXPECT_EQ(seen, Texts{});
+    edit->SetText("C:\\");           // differs in case only: a change
+    EXPECT_EQ(seen, Texts{"C:\\"});  // fired before SetText returned
+    edit->SetText("");
+    EXPECT_EQ(seen, (Texts{"C:\\", ""}));
+
+    Show();
+    edit->SetFocus();
+    form_->SimulateTyping("ab");
+    form_->SimulateKey(TKey::Left);  // moves the cursor, changes nothing
+    form_->SimulateKey(TKey::Backspace);
+    EXPECT_EQ(seen, (Texts{"C:\\", "", "a", "ab", "b"}));
+    form_->SimulateTyping("\xc3\xa9\xe2\x82\xac");  // UTF-8 both ways
+    EXPECT_EQ(edit->Text(),
+              "\xc3\xa9\xe2\x82\xac"
+              "b");
+}
+
+// An error in a handler the user set off goes to the error box and ends only that handler; one
+// set off by the program's own assignment reaches the code that made it.
+TEST_F(ControlsTest, ErrorsOfUserEventsGoToTheBoxAndOfProgramChangesToTheCaller) {
+    auto* edit = Add<TEdit>("edit", {16, 36, 241, 21});
+    edit->OnChange = [](TObject*) { throw Exception("Unable to write to x"); };
+    EXPECT_THROW(edit->SetText("y"), Exception);
+    EXPECT_EQ(errors_, Texts{});
+    Show();
+    edit->SetFocus();
+    form_->SimulateTyping("z");
+    EXPECT_EQ(errors_, Texts{"Unable to write to x."});
+    EXPECT_FALSE(formEnabledDuringBox_);
+    EXPECT_TRUE(form_->Enabled());
+    EXPECT_EQ(form_->FocusedControl(), edit);  // the focus is back where it was
+}
+
+struct ClampRow {
+    const char* name;
+    int assigned;
+    int index;
 };
-
-void ControlsTest::editFiresOnceForEachRealChange() {
-    TEdit edit;
-    edit.SetText("c:\\");
-    QStringList seen;
-    connect(&edit, &TEdit::Change, this, [&](QObject* sender) {
-        QCOMPARE(sender, &edit);
-        seen << edit.Text();
-    });
-    edit.SetText("c:\\");  // the same text: nothing
-    QCOMPARE(seen, QStringList{});
-    edit.SetText("C:\\");                 // differs in case only: a change
-    QCOMPARE(seen, QStringList{"C:\\"});  // fired before SetText returned
-    edit.SetText("");
-    QCOMPARE(seen, (QStringList{"C:\\", ""}));
-
-    edit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    QTest::keyClicks(&edit, "ab");
-    QTest::keyClick(&edit, Qt::Key_Left);  // moves the cursor, changes nothing
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    QCOMPARE(seen, (QStringList{"C:\\", "", "a", "ab", "b"}));
+void PrintTo(const ClampRow& row, std::ostream* out) {
+    *out << row.name;
 }
 
-void ControlsTest::radioGroupClampsItsIndex_data() {
-    QTest::addColumn<int>("assigned");
-    QTest::addColumn<int>("index");
-    QTest::newRow("first item") << 0 << 0;
-    QTest::newRow("second item") << 1 << 1;
-    QTest::newRow("no selection") << -1 << -1;
-    QTest::newRow("below -1 gives no selection") << -5 << -1;
-    QTest::newRow("past the end gives the last") << 7 << 1;
-    QTest::newRow("far past the end") << INT_MAX << 1;
-    QTest::newRow("far below") << INT_MIN << -1;
+class RadioGroupClampTest : public ComponentsTest,
+                            public ::testing::WithParamInterface<ClampRow> {};
+
+TEST_P(RadioGroupClampTest, ClampsItsIndex) {
+    auto* group = Add<TRadioGroup>("group", {16, 72, 265, 37});
+    group->SetItems({"36 FPS", "60 FPS"});
+    group->SetItemIndex(0);
+    group->SetItemIndex(GetParam().assigned);
+    EXPECT_EQ(group->ItemIndex(), GetParam().index);
+    EXPECT_EQ(group->Button(0)->Checked(), GetParam().index == 0);
+    EXPECT_EQ(group->Button(1)->Checked(), GetParam().index == 1);
+    group->SetItemIndex(0);  // a cleared group takes a selection again
+    EXPECT_EQ(group->ItemIndex(), 0);
+    EXPECT_TRUE(group->Button(0)->Checked());
 }
 
-void ControlsTest::radioGroupClampsItsIndex() {
-    QFETCH(int, assigned);
-    QFETCH(int, index);
-    TRadioGroup group;
-    group.SetItems({"36 FPS", "60 FPS"});
-    group.SetItemIndex(0);
-    group.SetItemIndex(assigned);
-    QCOMPARE(group.ItemIndex(), index);
-    QCOMPARE(group.Button(0)->isChecked(), index == 0);
-    QCOMPARE(group.Button(1)->isChecked(), index == 1);
-    group.SetItemIndex(0);  // a cleared group takes a selection again
-    QCOMPARE(group.ItemIndex(), 0);
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RadioGroupClampTest,
+    ::testing::Values(ClampRow{"FirstItem", 0, 0}, ClampRow{"SecondItem", 1, 1},
+                      ClampRow{"NoSelection", -1, -1},
+                      ClampRow{"BelowMinusOneGivesNoSelection", -5, -1},
+                      ClampRow{"PastTheEndGivesTheLast", 7, 1},
+                      ClampRow{"FarPastTheEnd", INT_MAX, 1}, ClampRow{"FarBelow", INT_MIN, -1}),
+    [](const ::testing::TestParamInfo<ClampRow>& info) { return info.param.name; });
+
+TEST_F(ControlsTest, RadioGroupKeepsItsSelectionWhenDisabled) {
+    auto* group = Add<TRadioGroup>("group", {16, 72, 265, 37});
+    group->SetItems({"36 FPS", "60 FPS"});
+    group->SetItemIndex(1);
+    group->SetEnabled(false);
+    EXPECT_FALSE(group->Button(0)->IsEnabled());
+    EXPECT_FALSE(group->Button(1)->IsEnabled());
+    EXPECT_TRUE(group->Button(1)->Checked());
+    EXPECT_EQ(group->ItemIndex(), 1);
+    group->SetEnabled(true);
+    EXPECT_TRUE(group->Button(1)->IsEnabled());
+    EXPECT_EQ(group->ItemIndex(), 1);
 }
 
-void ControlsTest::radioGroupKeepsItsSelectionWhenDisabled() {
-    TRadioGroup group;
-    group.SetItems({"36 FPS", "60 FPS"});
-    group.SetItemIndex(1);
-    group.setEnabled(false);
-    QVERIFY(!group.Button(0)->isEnabled());
-    QVERIFY(!group.Button(1)->isEnabled());
-    QVERIFY(group.Button(1)->isChecked());
-    QCOMPARE(group.ItemIndex(), 1);
-    group.setEnabled(true);
-    QVERIFY(group.Button(1)->isEnabled());
-    QCOMPARE(group.ItemIndex(), 1);
+TEST_F(ControlsTest, RadioGroupLaysOutItsButtonsInColumnsAndTakesClicks) {
+    auto* group = Add<TRadioGroup>("group", {16, 72, 265, 37});
+    group->SetColumns(2);
+    group->SetItems({"36 FPS", "60 FPS"});
+    EXPECT_EQ(group->Button(0)->BoundsRect(), (TRect{8, 14, 127, 19}));
+    EXPECT_EQ(group->Button(1)->BoundsRect(), (TRect{135, 14, 127, 19}));
+    EXPECT_EQ(group->Button(0)->Caption(), "36 FPS");
+    EXPECT_EQ(group->Button(1)->Name(), "group_item1");
+    Show();
+    group->Button(1)->SimulateClick();
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_TRUE(group->Button(1)->Checked());
+    EXPECT_FALSE(group->Button(0)->Checked());
+    group->SetEnabled(false);
+    group->Button(0)->SimulateClick();
+    EXPECT_EQ(group->ItemIndex(), 1);
 }
 
-void ControlsTest::radioGroupLaysOutItsButtonsInColumns() {
-    TRadioGroup group;
-    group.setGeometry(16, 72, 265, 37);
-    group.SetColumns(2);
-    group.SetItems({"36 FPS", "60 FPS"});
-    QCOMPARE(group.Button(0)->geometry(), QRect(8, 14, 127, 19));
-    QCOMPARE(group.Button(1)->geometry(), QRect(135, 14, 127, 19));
-    QCOMPARE(group.Button(0)->text(), QString("36 FPS"));
+TEST_F(ControlsTest, BitBtnClicksOnMouseEnterAndSpaceOnlyWhileEnabled) {
+    auto* button = Add<TBitBtn>("button", {125, 4, 81, 25});
+    button->SetCaption("OK");
+    int clicks = 0;
+    button->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, button);
+        ++clicks;
+    };
+    Show();
+    button->SetFocus();
+    button->SimulateClick();
+    for (TKey key : {TKey::Return, TKey::Enter, TKey::Space}) form_->SimulateKey(key);
+    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(form_->FocusedControl(), button);
+    button->SetEnabled(false);
+    EXPECT_EQ(form_->FocusedControl(), nullptr);  // a disabled control keeps no focus
+    button->SimulateClick();
+    for (TKey key : {TKey::Return, TKey::Space}) form_->SimulateKey(key);
+    button->Click();
+    EXPECT_EQ(clicks, 4);
 }
 
-void ControlsTest::bitBtnClicksOnMouseEnterAndSpaceOnlyWhileEnabled() {
-    TBitBtn button;
-    button.setText("OK");
-    QVERIFY(!button.isDefault());
-    QVERIFY(!button.autoDefault());
-    QSignalSpy clicks(&button, &QAbstractButton::clicked);
-    button.show();
-    QVERIFY(QTest::qWaitForWindowActive(&button));
-    button.setFocus();
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QTest::keyClick(&button, Qt::Key_Return);
-    QTest::keyClick(&button, Qt::Key_Enter);
-    QTest::keyClick(&button, Qt::Key_Space);
-    QCOMPARE(clicks.count(), 4);
-    button.setEnabled(false);
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QTest::keyClick(&button, Qt::Key_Return);
-    QTest::keyClick(&button, Qt::Key_Space);
-    QCOMPARE(clicks.count(), 4);
+TEST_F(ControlsTest, SpeedButtonClicksButNeverTakesTheFocus) {
+    auto* edit = Add<TEdit>("edit", {16, 36, 241, 21});
+    auto* button = Add<TSpeedButton>("speed", {256, 36, 25, 25});
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    Show();
+    edit->SetFocus();
+    button->SimulateClick();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(form_->FocusedControl(), edit);
+    button->SetEnabled(false);
+    button->SimulateClick();
+    EXPECT_EQ(clicks, 1);
 }
 
-void ControlsTest::speedButtonNeverTakesTheFocus() {
-    TSpeedButton button;
-    QCOMPARE(button.focusPolicy(), Qt::NoFocus);
-    QVERIFY(!button.autoRaise());
+TEST_F(ControlsTest, FindNamesTheStoredControlsByClass) {
+    EXPECT_THROW(form_->Find<TEdit>("missing"), std::logic_error);
+    Add<TEdit>("edit", {16, 36, 241, 21});
+    EXPECT_NE(form_->Find<TEdit>("edit"), nullptr);
+    EXPECT_THROW(form_->Find<TBitBtn>("edit"), std::logic_error);
 }
 
-QTEST_MAIN(ControlsTest)
-#include "ControlsTest.moc"
+struct LayoutRow {
+    const char* name;
+    LayoutItem item;
+    TRect placed;  // in a 298 x 171 parent grown to 520 x 300
+};
+void PrintTo(const LayoutRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LayoutTest : public ::testing::TestWithParam<LayoutRow> {};
+
+TEST_P(LayoutTest, ArrangesByAlignAndAnchors) {
+    std::vector<TRect> placed = ArrangeBounds({GetParam().item}, 298, 171, 520, 300);
+    EXPECT_EQ(placed.at(0), GetParam().placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LayoutTest,
+    ::testing::Values(
+        LayoutRow{
+            "LeftTopStays", {TAlign::alNone, akLeft | akTop, {16, 20, 50, 13}}, {16, 20, 50, 13}},
+        LayoutRow{"RightBottomMoves",
+                  {TAlign::alNone, akRight | akBottom, {209, 4, 81, 25}},
+                  {431, 133, 81, 25}},
+        LayoutRow{"LeftAndRightStretch",
+                  {TAlign::alNone, akLeft | akRight, {16, 36, 241, 21}},
+                  {16, 36, 463, 21}},
+        LayoutRow{
+            "NoAnchorKeepsItsPlace", {TAlign::alNone, 0, {16, 36, 241, 21}}, {16, 36, 241, 21}},
+        LayoutRow{
+            "Bottom", {TAlign::alBottom, akLeft | akTop, {0, 138, 298, 33}}, {0, 267, 520, 33}},
+        LayoutRow{"Top", {TAlign::alTop, akLeft | akTop, {0, 0, 298, 20}}, {0, 0, 520, 20}},
+        LayoutRow{"Left", {TAlign::alLeft, akLeft | akTop, {0, 0, 40, 171}}, {0, 0, 40, 300}},
+        LayoutRow{"Right", {TAlign::alRight, akLeft | akTop, {258, 0, 40, 171}}, {480, 0, 40, 300}},
+        LayoutRow{
+            "Client", {TAlign::alClient, akLeft | akTop, {0, 0, 298, 135}}, {0, 0, 520, 300}}),
+    [](const ::testing::TestParamInfo<LayoutRow>& info) { return info.param.name; });
+
+TEST(LayoutDockingTest, BottomDocksStackFromTheEdgeAndTheClientTakesTheRest) {
+    std::vector<LayoutItem> items{
+        {TAlign::alClient, akLeft | akTop, {0, 0, 298, 135}},
+        {TAlign::alBottom, akLeft | akTop, {0, 135, 298, 3}},
+        {TAlign::alBottom, akLeft | akTop, {0, 138, 298, 33}},
+    };
+    std::vector<TRect> placed = ArrangeBounds(items, 298, 171, 520, 300);
+    EXPECT_EQ(placed[0], (TRect{0, 0, 520, 264}));
+    EXPECT_EQ(placed[1], (TRect{0, 264, 520, 3}));
+    EXPECT_EQ(placed[2], (TRect{0, 267, 520, 33}));
+}
+
+TEST(LayoutDockingTest, CentredOriginMatchesTheMiddlePixel) {
+    TRect screen{0, 0, 1024, 768};
+    TPoint origin = CentredOrigin({0, 0, 306, 198}, screen.Centre());
+    EXPECT_EQ(origin, (TPoint{359, 285}));
+}
+
+}  // namespace
+}  // namespace vorsilan::tests

@@ -275,6 +275,15 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 return 0;
             }
             break;
+        case WM_ERASEBKGND:
+            // A group box paints only its frame; its panel clips it out, so it fills itself.
+            if (kind == TControlKind::RadioGroup) {
+                RECT area;
+                GetClientRect(window, &area);
+                FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+                return 1;
+            }
+            break;
         case WM_SETFOCUS:
             if (kind == TControlKind::GroupButton) {
                 handle->TakingFocus = true;
@@ -401,15 +410,7 @@ bool ComponentKey(HWND target, TKey key) {
     WidgetHandle* form = FormHandleOf(target);
     if (!form || form->Destroying || !form->Reporting) return false;
     TWinControl* control = ControlOfWindow(target, form->Window);
-    if (!FormOf(form).WidgetKeyDown(control, key)) return false;
-    if (key == TKey::Tab || key == TKey::BackTab) {
-        // Tabbing into an edit selects its text, as in every Windows dialog.
-        HWND focus = GetFocus();
-        WidgetHandle* now = HandleOf(focus);
-        if (now && now->Control->Kind() == TControlKind::Edit)
-            SendMessageW(focus, EM_SETSEL, 0, -1);
-    }
-    return true;
+    return FormOf(form).WidgetKeyDown(control, key);
 }
 
 bool PreTranslate(const MSG& message) {
@@ -486,6 +487,12 @@ void Initialize() {
     RegisterClasses();
     queueWindow = CreateWindowExW(0, kQueueClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   Instance(), nullptr);
+}
+
+void Finalize() {
+    // The window classes stay registered for a later application; calls queued for the loop
+    // that is going would run in a world that is gone.
+    queued.clear();
 }
 
 void RunLoop() {

@@ -1,8 +1,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/qt/Application.h"
-#include "ui/qt/SelectDirDlg.h"
+#include "ui/Application.h"
+#include "ui/SelectDirDlg.h"
+#include "ui/qt/SelectDirDlg_qt.h"
 
 using namespace vorsilan;
 
@@ -41,8 +42,9 @@ void SelectDirDlgTest::init() {
     QFile(dir_->path() + "/host/Core.ini").open(QIODevice::WriteOnly);
     application_ = std::make_unique<TApplication>();
     errors_.clear();
-    application_->SetErrorPresenter(
-        [this](const QString&, const QString& text) { errors_ << text; });
+    application_->SetErrorPresenter([this](const std::string&, const std::string& text) {
+        errors_ << QString::fromStdString(text);
+    });
 }
 
 void SelectDirDlgTest::cleanup() {
@@ -118,18 +120,19 @@ void SelectDirDlgTest::returnsTheOpenFolderOnlyWhenConfirmed() {
         if (answer == "escape") QTest::keyClick(dialog, Qt::Key_Escape);
         if (answer == "close") dialog->close();
     });
-    QCOMPARE(SelectDirectory(text), confirmed);
-    QCOMPARE(text, confirmed ? host + "/sub" : host + "\\missing");
+    std::string chosen = text.toStdString();
+    QCOMPARE(SelectDirectory(chosen), confirmed);
+    QCOMPARE(QString::fromStdString(chosen), confirmed ? host + "/sub" : host + "\\missing");
 }
 
 void SelectDirDlgTest::theRootKeepsItsSeparator() {
-    QString text = dir_->path();
+    std::string text = dir_->path().toStdString();
     WhenChooserOpens([](TSelectDirDlg* dialog) {
         dialog->OpenFolder("/");
         dialog->OkButton()->click();
     });
     QVERIFY(SelectDirectory(text));
-    QCOMPARE(text, QString("/"));
+    QCOMPARE(text, std::string("/"));
 }
 
 void SelectDirDlgTest::aFolderThatCannotBeEnteredShowsAnErrorAndStays() {

@@ -1,4 +1,4 @@
-#include "SelectDirDlg.h"
+#include "SelectDirDlg_qt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,10 +10,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Application.h"
-#include "ControlLayout.h"
-#include "Form.h"
+#include "Widgetset_qt.h"
 #include "platform/HostPath.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/Widgetset.h"
 
 namespace vorsilan {
 namespace {
@@ -40,7 +41,7 @@ QString DisplayName(const QString& path) {
 TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Select Directory");
     setModal(true);
-    // No help button, no resizing: a fixed little dialog like its original.
+    // No help button, no resizing: a fixed little dialog.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -70,9 +71,8 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
 
     drives_ = new QComboBox(this);
     drives_->setObjectName("drives");
-    // A list that drops down below the box, as the original's drive list did. The style's own
-    // popup, laid over the box at the current drive, stayed unpainted on X11 whenever the
-    // current drive was not the first.
+    // A list that drops down below the box. The style's own popup, laid over the box at the
+    // current drive, stayed unpainted on X11 whenever the current drive was not the first.
     drives_->setStyleSheet("QComboBox { combobox-popup: 0; }");
     auto* drivesLabel = new QLabel("D&rives:", this);
     drivesLabel->setBuddy(drives_);
@@ -165,7 +165,7 @@ bool TSelectDirDlg::OpenFolder(const QString& folder) {
         QString reason = path.isEmpty() ? QString::fromLocal8Bit(std::strerror(ENOENT))
                                         : QString::fromLocal8Bit(std::strerror(EACCES));
         QString message = QString("Cannot open folder %1: %2").arg(folder, reason);
-        if (Application) Application->ShowException(message);
+        if (Application) Application->ShowException(message.toStdString());
         return false;
     }
     directory_ = path;
@@ -219,19 +219,19 @@ void TSelectDirDlg::OpenDrive(int index) {
         OpenFolder(directory_);  // back to where we are, drive list included
 }
 
-bool SelectDirectory(QString& directory, int /*options*/, int /*helpContext*/) {
-    QWidget* owner = Application ? Application->MainForm() : nullptr;
-    TSelectDirDlg dialog(owner);
-    if (owner) {
+bool widgetset::RunDirectoryChooser(TForm* owner, std::string& directory) {
+    QWidget* window = owner ? qtws::Widget(*owner) : nullptr;
+    TSelectDirDlg dialog(window);
+    if (window) {
         // A window does not take its owner's font by itself, and a styled list not even from
         // its own window.
-        dialog.setFont(owner->font());
-        dialog.DirectoryList()->setFont(owner->font());
+        dialog.setFont(window->font());
+        dialog.DirectoryList()->setFont(window->font());
     }
-    dialog.OpenFolder(TSelectDirDlg::StartFolder(directory));
-    CentreOnPrimaryScreen(&dialog);
+    dialog.OpenFolder(TSelectDirDlg::StartFolder(QString::fromStdString(directory)));
+    qtws::CentreOnPrimaryScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
-    directory = dialog.Directory();
+    directory = dialog.Directory().toStdString();
     return true;
 }
 

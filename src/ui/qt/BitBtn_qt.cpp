@@ -1,18 +1,14 @@
-#include "BitBtn.h"
-
+// The glyph of a bitmap button, from the artwork compiled in as resources.
 #include <QBitmap>
-#include <QKeyEvent>
+#include <QIcon>
 #include <QPixmap>
+#include <QPushButton>
 
+#include "Widgetset_qt.h"
 #include "Xpm.h"
+#include "ui/Widgetset.h"
 
 namespace vorsilan {
-
-TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
-    setAutoDefault(false);
-    setDefault(false);
-    setFocusPolicy(Qt::StrongFocus);
-}
 
 namespace {
 
@@ -27,11 +23,16 @@ std::pair<QPixmap, QPixmap> Halves(QPixmap strip) {
 
 }  // namespace
 
-void TBitBtn::SetGlyph(const QString& resource) {
-    glyph_ = resource;
+QString qtws::GlyphResource(const std::string& glyph) {
+    return QString(":/glyphs/%1.xpm").arg(ToQt(glyph));
+}
+
+void widgetset::SetGlyph(WidgetHandle* handle, const std::string& glyph) {
+    auto* button = static_cast<QPushButton*>(handle->widget);
+    QString resource = qtws::GlyphResource(glyph);
     QPixmap strip = LoadXpm(resource);
     if (strip.isNull()) {
-        setIcon({});
+        button->setIcon({});
         return;
     }
     QIcon icon;
@@ -49,18 +50,8 @@ void TBitBtn::SetGlyph(const QString& resource) {
         icon.addPixmap(normal2x, QIcon::Normal);
         icon.addPixmap(disabled2x, QIcon::Disabled);
     }
-    setIcon(icon);
-    setIconSize(normal.size());
-}
-
-void TBitBtn::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        !event->isAutoRepeat()) {
-        if (isEnabled()) click();
-        event->accept();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+    button->setIcon(icon);
+    button->setIconSize(normal.size());
 }
 
 }  // namespace vorsilan

@@ -11,10 +11,11 @@
 
 namespace vorsilan {
 
-// The directory chooser: a modal dialog that walks folders one at a time. "Directory Name"
-// shows the open folder, "Directories" its ancestors and subfolders (a double click opens
-// one), "Files" the open folder's plain files (greyed, for orientation only), and "Drives" the
-// file system root, the drive letters of the Wine prefix and the mount points of mounted volumes.
+// The Qt widgetset's directory chooser behind SelectDirectory: a modal dialog that walks folders
+// one at a time. "Directory Name" shows the open folder, "Directories" its ancestors and subfolders
+// (a double click opens one), "Files" the open folder's plain files (greyed, for orientation only),
+// and "Drives" the file system root, the drive letters of the Wine prefix and the mount points of
+// mounted volumes.
 class TSelectDirDlg : public QDialog {
     Q_OBJECT
 public:
@@ -52,10 +53,5 @@ private:
     QPushButton* ok_;
     QPushButton* cancel_;
 };
-
-// Runs the chooser on directory. Returns true only when the user confirms, and then sets
-// directory to the chosen folder; otherwise leaves it alone. Options and help context are
-// accepted for the original's sake and have no effect: there are none to set.
-bool SelectDirectory(QString& directory, int options = 0, int helpContext = 0);
 
 }  // namespace vorsilan

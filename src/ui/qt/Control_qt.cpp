@@ -1,0 +1,266 @@
+// The Qt widgets behind the controls, and what every control asks of its window.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "Widgetset_qt.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/Widgetset.h"
+
+namespace vorsilan {
+
+using namespace qtws;
+
+namespace {
+
+// Above zero while windows are built or destroyed: they report nothing meanwhile.
+int quiet = 0;
+
+QHash<const QObject*, WidgetHandle*>& Handles() {
+    static QHash<const QObject*, WidgetHandle*> handles;
+    return handles;
+}
+
+// A label that sizes itself again whenever the font it is drawn in changes, which for a widget
+// is known only once it is polished.
+class LabelWidget : public QLabel {
+public:
+    LabelWidget(WidgetHandle* handle, QWidget* parent) : QLabel(parent), handle_(handle) {}
+
+protected:
+    bool event(QEvent* event) override {
+        bool handled = QLabel::event(event);
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) &&
+            Reporting(handle_))
+            static_cast<TLabel*>(handle_->control)->WidgetFontChanged();
+        return handled;
+    }
+
+private:
+    WidgetHandle* handle_;
+};
+
+void ReportClicks(QAbstractButton* button, WidgetHandle* handle) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [handle] {
+        if (Reporting(handle)) handle->control->WidgetClicked();
+    });
+}
+
+QWidget* CreateWidget(WidgetHandle* handle, QWidget* parent) {
+    TControl& control = *handle->control;
+    switch (control.Kind()) {
+        case TControlKind::Form: return CreateFormWidget(handle);
+        case TControlKind::Panel: return new QFrame(parent);
+        case TControlKind::Label: return new LabelWidget(handle, parent);
+        case TControlKind::Edit: {
+            auto* edit = new QLineEdit(parent);
+            QObject::connect(edit, &QLineEdit::textChanged, edit, [handle] {
+                if (Reporting(handle)) static_cast<TEdit*>(handle->control)->WidgetTextChanged();
+            });
+            return edit;
+        }
+        case TControlKind::SpeedButton: {
+            auto* button = new QToolButton(parent);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setAutoRaise(false);
+            ReportClicks(button, handle);
+            return button;
+        }
+        case TControlKind::RadioGroup: {
+            auto* box = new QGroupBox(parent);
+            box->setFocusPolicy(Qt::NoFocus);
+            handle->group = new QButtonGroup(box);
+            handle->group->setExclusive(true);
+            return box;
+        }
+        case TControlKind::GroupButton: {
+            auto* button = new QRadioButton(parent);
+            WidgetHandle* group = control.Parent()->Handle();
+            group->group->addButton(button);
+            ReportClicks(button, handle);
+            return button;
+        }
+        case TControlKind::BitBtn: {
+            auto* button = new QPushButton(parent);
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            button->setFocusPolicy(Qt::StrongFocus);
+            ReportClicks(button, handle);
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QWidget* qtws::Widget(const TControl& control) {
+    return control.Handle() ? control.Handle()->widget : nullptr;
+}
+
+TControl* qtws::ControlOf(const QObject* widget) {
+    WidgetHandle* handle = Handles().value(widget);
+    return handle ? handle->control : nullptr;
+}
+
+bool qtws::Reporting(const WidgetHandle* handle) {
+    return quiet == 0 && handle && handle->control;
+}
+
+namespace widgetset {
+
+WidgetHandle* CreateHandle(TControl& control) {
+    auto* handle = new WidgetHandle{&control};
+    ++quiet;
+    QWidget* parent = control.Parent() ? control.Parent()->Handle()->widget : nullptr;
+    handle->widget = CreateWidget(handle, parent);
+    handle->widget->setObjectName(ToQt(control.Name()));
+    Handles().insert(handle->widget, handle);
+    InstallKeyFilter(handle->widget);
+    if (parent) handle->widget->show();  // a child shows with its window
+    --quiet;
+    return handle;
+}
+
+void DestroyHandle(WidgetHandle* handle) {
+    ++quiet;
+    QWidget* widget = handle->widget;
+    // A focused window that goes would hand the focus on through the form's rules.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && (focus == widget || widget->isAncestorOf(focus)))
+        focus->clearFocus();
+    Handles().remove(widget);
+    handle->control = nullptr;
+    delete widget;
+    delete handle;
+    --quiet;
+}
+
+void SetBounds(WidgetHandle* handle, const TRect& bounds) {
+    handle->widget->setGeometry(ToQt(bounds));
+}
+
+TRect Bounds(const WidgetHandle* handle) {
+    return FromQt(handle->widget->geometry());
+}
+
+void SetCaption(WidgetHandle* handle, const std::string& caption) {
+    QWidget* widget = handle->widget;
+    QString text = ToQt(caption);
+    switch (handle->control->Kind()) {
+        case TControlKind::Form: widget->setWindowTitle(text); break;
+        case TControlKind::Label: static_cast<QLabel*>(widget)->setText(text); break;
+        case TControlKind::RadioGroup: static_cast<QGroupBox*>(widget)->setTitle(text); break;
+        case TControlKind::SpeedButton:
+        case TControlKind::GroupButton:
+        case TControlKind::BitBtn: static_cast<QAbstractButton*>(widget)->setText(text); break;
+        case TControlKind::Panel:  // a panel's caption is never drawn here
+        case TControlKind::Edit: break;
+    }
+}
+
+void SetFont(WidgetHandle* handle, const TFont& font) {
+    if (font.Name.empty()) return;
+    handle->widget->setFont(QFont(ToQt(font.Name), font.Size));
+}
+
+void SetEnabled(WidgetHandle* handle, bool enabled) {
+    handle->widget->setEnabled(enabled);
+}
+
+void SetVisible(WidgetHandle* handle, bool visible) {
+    handle->widget->setVisible(visible);
+}
+
+bool IsShowing(const WidgetHandle* handle) {
+    return handle->widget->isVisible();
+}
+
+void SetAccessibleText(WidgetHandle* handle, const std::string& name,
+                       const std::string& description) {
+    handle->widget->setAccessibleName(ToQt(name));
+    handle->widget->setAccessibleDescription(ToQt(description));
+}
+
+TRect PreferredBounds(const WidgetHandle* handle) {
+    QSize size = handle->widget->sizeHint();
+    return {0, 0, size.width(), size.height()};
+}
+
+void SetFocus(WidgetHandle* handle) {
+    handle->widget->setFocus(Qt::TabFocusReason);
+}
+
+void SimulateClick(WidgetHandle* handle) {
+    QWidget* widget = handle->widget;
+    if (!widget->isEnabled()) return;  // a disabled window takes no mouse input
+    if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
+    QPointF at = QRectF(widget->rect()).center();
+    // A radio button takes clicks on its mark and its text only; the user clicks the mark.
+    if (handle->control->Kind() == TControlKind::GroupButton)
+        at.setX(widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) / 2 + 1);
+    QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void SetBevel(WidgetHandle* panel, TBevelCut outer) {
+    auto* frame = static_cast<QFrame*>(panel->widget);
+    frame->setFrameShape(outer == TBevelCut::bvNone ? QFrame::NoFrame : QFrame::Panel);
+    frame->setFrameShadow(outer == TBevelCut::bvRaised ? QFrame::Raised : QFrame::Sunken);
+}
+
+void SetFocusControl(WidgetHandle* label, WidgetHandle* control) {
+    static_cast<QLabel*>(label->widget)->setBuddy(control ? control->widget : nullptr);
+}
+
+std::string EditText(const WidgetHandle* edit) {
+    return FromQt(static_cast<QLineEdit*>(edit->widget)->text());
+}
+
+void SetEditText(WidgetHandle* edit, const std::string& text) {
+    static_cast<QLineEdit*>(edit->widget)->setText(ToQt(text));
+}
+
+void SelectAll(WidgetHandle* edit) {
+    static_cast<QLineEdit*>(edit->widget)->selectAll();
+}
+
+std::string SelectedText(const WidgetHandle* edit) {
+    return FromQt(static_cast<QLineEdit*>(edit->widget)->selectedText());
+}
+
+void SetChecked(WidgetHandle* button, bool checked) {
+    auto* radio = static_cast<QRadioButton*>(button->widget);
+    if (radio->isChecked() == checked) return;
+    QButtonGroup* group = radio->group();
+    // An exclusive group refuses to uncheck its last checked button.
+    if (!checked && group) group->setExclusive(false);
+    radio->setChecked(checked);
+    if (!checked && group) group->setExclusive(true);
+}
+
+bool IsChecked(const WidgetHandle* button) {
+    return static_cast<QRadioButton*>(button->widget)->isChecked();
+}
+
+}  // namespace widgetset
+}  // namespace vorsilan

@@ -1,0 +1,167 @@
+// What the Qt widgets behind the dialog show: the designed look, the artwork at both scales, and
+// the names and roles assistive technology reads.
+#include <QAccessible>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include "Main.h"
+#include "ui/Application.h"
+#include "ui/qt/Widgetset_qt.h"
+#include "ui/qt/Xpm.h"
+
+using vorsilan::TApplication;
+using vorsilan::TBitBtn;
+using vorsilan::TControl;
+using vorsilan::qtws::Widget;
+
+namespace {
+
+template <typename T>
+T* As(const TControl* control) {
+    return qobject_cast<T*>(Widget(*control));
+}
+
+QString GlyphPath(const TBitBtn* button) {
+    return vorsilan::qtws::GlyphResource(button->Glyph());
+}
+
+}  // namespace
+
+class WidgetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void formAsDesigned();
+    void controlsHaveAccessibleNames();
+    void glyphsAndIconStaySharpAtTwiceTheScale();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TApplication> application_;
+    TdlgMain* form_ = nullptr;
+};
+
+void WidgetsTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", (dir_->path() + "/config").toUtf8());
+    application_ = std::make_unique<TApplication>();
+    application_->SetErrorPresenter([](const std::string&, const std::string&) {});
+    form_ = new TdlgMain;
+    application_->CreateForm(form_);
+}
+
+void WidgetsTest::cleanup() {
+    application_.reset();
+    dir_.reset();
+    qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void WidgetsTest::formAsDesigned() {
+    QWidget* window = Widget(*form_);
+    QCOMPARE(window->objectName(), QString("dlgMain"));
+    QCOMPARE(window->windowTitle(), QString("Vorsilan"));
+    QCOMPARE(window->size(), QSize(298, 171));
+    QCOMPARE(window->minimumSize(), QSize(298, 171));
+    QCOMPARE(window->font().family(), QString("MS Sans Serif"));
+    QCOMPARE(window->font().pointSize(), 8);
+    QCOMPARE(window->backgroundRole(), QPalette::Button);
+    QCOMPARE(Widget(*form_->SpeedButton1)->font(), window->font());
+    QCOMPARE(As<QFrame>(form_->pnTop)->frameShadow(), QFrame::Sunken);
+    QCOMPARE(As<QFrame>(form_->pnBottom)->frameShape(), QFrame::Panel);
+    QCOMPARE(As<QFrame>(form_->pnStrip)->frameShape(), QFrame::NoFrame);
+    QCOMPARE(As<QLabel>(form_->Label2)->text(), QString("GPL folder"));
+    QCOMPARE(As<QLabel>(form_->Label2)->size(), As<QLabel>(form_->Label2)->sizeHint());
+    QCOMPARE(As<QToolButton>(form_->SpeedButton1)->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!As<QToolButton>(form_->SpeedButton1)->autoRaise());
+    QCOMPARE(Widget(*form_->rgTipus->Button(1))->objectName(), QString("rgTipus_item1"));
+    for (TBitBtn* button : {form_->btnOk, form_->btnCancel}) {
+        auto* push = As<QPushButton>(button);
+        QVERIFY(!push->isDefault() && !push->autoDefault());
+        QImage strip(GlyphPath(button));
+        QCOMPARE(strip.size(), QSize(36, 18));
+        QCOMPARE(strip.pixelColor(0, 17), QColor(0x80, 0x80, 0x00));  // olive
+        QImage normal = push->icon().pixmap(18, 18, QIcon::Normal).toImage();
+        QImage disabled = push->icon().pixmap(18, 18, QIcon::Disabled).toImage();
+        QCOMPARE(normal.pixelColor(0, 17).alpha(), 0);
+        QCOMPARE(normal.pixelColor(9, 9).alpha(), 255);
+        QCOMPARE(disabled.pixelColor(9, 9), QColor(0x80, 0x80, 0x80));  // the greyed half
+    }
+    QImage icon(":/icons/MAINICON.xpm");
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QVERIFY(!QApplication::windowIcon().isNull());
+}
+
+void WidgetsTest::controlsHaveAccessibleNames() {
+    form_->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Widget(*form_)));
+    struct Row {
+        QWidget* widget;
+        QString name;
+        QAccessible::Role role;
+    } rows[] = {
+        {Widget(*form_->edKonyvtar), "GPL folder", QAccessible::EditableText},
+        {Widget(*form_->SpeedButton1), "Choose the GPL folder", QAccessible::Button},
+        {Widget(*form_->rgTipus), "Frame rate", QAccessible::Grouping},
+        {Widget(*form_->rgTipus->Button(0)), "36 FPS", QAccessible::RadioButton},
+        {Widget(*form_->rgTipus->Button(1)), "60 FPS", QAccessible::RadioButton},
+        {Widget(*form_->btnOk), "OK", QAccessible::Button},
+        {Widget(*form_->btnCancel), "Cancel", QAccessible::Button},
+    };
+    for (const Row& row : rows) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(row.widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), row.name);
+        QCOMPARE(accessible->role(), row.role);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(Widget(*form_->SpeedButton1))
+                 ->text(QAccessible::Description),
+             QString("Opens the directory chooser"));
+    QCOMPARE(As<QLabel>(form_->Label2)->buddy(), Widget(*form_->edKonyvtar));
+}
+
+void WidgetsTest::glyphsAndIconStaySharpAtTwiceTheScale() {
+    for (TBitBtn* button : {form_->btnOk, form_->btnCancel}) {
+        QString large = GlyphPath(button).replace(".xpm", "@2x.xpm");
+        QImage strip2x(large);
+        QCOMPARE(strip2x.size(), QSize(72, 36));
+        QPixmap sharp = As<QPushButton>(button)->icon().pixmap(QSize(18, 18), 2.0, QIcon::Normal);
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        QImage drawn = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(drawn.size(), QSize(36, 36));
+        // Drawn from the 2x artwork, not the 1x strip blown up: every opaque pixel matches it.
+        QImage artwork = strip2x.copy(0, 0, 36, 36).convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 36; ++x)
+                if (qAlpha(drawn.pixel(x, y)) == 255) {
+                    ++opaque;
+                    QCOMPARE(drawn.pixel(x, y), artwork.pixel(x, y));
+                }
+        QVERIFY(opaque > 50);
+        QPixmap greyed =
+            As<QPushButton>(button)->icon().pixmap(QSize(18, 18), 2.0, QIcon::Disabled);
+        QCOMPARE(greyed.toImage().size(), QSize(36, 36));
+    }
+    // Our direct XPM reading gives what the image reader gives.
+    for (const char* resource :
+         {":/icons/MAINICON.xpm", ":/icons/MAINICON@2x.xpm", ":/glyphs/ok.xpm"}) {
+        QImage read(resource);
+        QVERIFY2(!read.isNull(), resource);
+        // The reader takes "@2x" in a name as a ratio; we set it where used.
+        read.setDevicePixelRatio(1);
+        QCOMPARE(vorsilan::LoadXpm(resource).toImage().convertToFormat(QImage::Format_ARGB32),
+                 read.convertToFormat(QImage::Format_ARGB32));
+    }
+    QCOMPARE(vorsilan::LoadXpm(":/icons/MAINICON@2x.xpm").size(), QSize(64, 64));
+    QVERIFY(vorsilan::LoadXpm(":/no/such.xpm").isNull());
+}
+
+QTEST_MAIN(WidgetsTest)
+#include "WidgetsTest.moc"
