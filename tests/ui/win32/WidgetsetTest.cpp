@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Exception.h"
 #include "ui/Application.h"
@@ -314,3 +316,54 @@ TEST_F(Win32WidgetsetTest, TheChooserRaisesForADriveItCannotEnter) {
 }
 
 }  // namespace
+
+// The resources the Windows build links into vorsilan.exe, which this program carries too.
+TEST(Win32Resources, IconGlyphsManifestAndVersion) {
+    HMODULE self = GetModuleHandleW(nullptr);
+    // MAINICON: one 24-bit image each at 16, 32 and 48 pixels.
+    HRSRC group = FindResourceW(self, L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(self, group)));
+    ASSERT_NE(directory, nullptr);
+    WORD count = *reinterpret_cast<const WORD*>(directory + 4);
+    std::vector<int> sizes;
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* entry = directory + 6 + 14 * i;  // width, height, colours, reserved, planes,
+        sizes.push_back(entry[0]);                   // bit count, bytes, id
+        EXPECT_EQ(*reinterpret_cast<const WORD*>(entry + 6), 24) << "image " << i;
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+    // The glyph strips: 36 x 18, 16 colours, olive in the bottom-left corner.
+    for (const wchar_t* name : {L"OK", L"CANCEL"}) {
+        auto* strip =
+            static_cast<HBITMAP>(LoadImageW(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        ASSERT_NE(strip, nullptr);
+        DIBSECTION info{};
+        GetObjectW(strip, sizeof info, &info);
+        EXPECT_EQ(info.dsBm.bmWidth, 36);
+        EXPECT_EQ(info.dsBm.bmHeight, 18);
+        EXPECT_EQ(info.dsBmih.biBitCount, 4);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, strip);
+        EXPECT_EQ(GetPixel(dc, 0, 17), RGB(0x80, 0x80, 0));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(strip);
+    }
+    // The manifest is in effect: the ...A calls take UTF-8.
+    EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+    HRSRC manifest = FindResourceW(self, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(manifest, nullptr);
+    std::string text(static_cast<const char*>(LockResource(LoadResource(self, manifest))),
+                     SizeofResource(self, manifest));
+    for (const char* part : {"Microsoft.Windows.Common-Controls", "PerMonitorV2", "asInvoker",
+                             "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+                             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "UTF-8"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    // The version resource names the program.
+    HRSRC version = FindResourceW(self, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16));
+    ASSERT_NE(version, nullptr);
+    std::string block(static_cast<const char*>(LockResource(LoadResource(self, version))),
+                      SizeofResource(self, version));
+    EXPECT_NE(block.find(std::string("v\0o\0r\0s\0i\0l\0a\0n\0.\0e\0x\0e", 23)), std::string::npos);
+}
