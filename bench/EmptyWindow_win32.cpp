@@ -1,8 +1,11 @@
 // The Windows start-up floor: one empty window of the dialog's client size, registered, created
 // and shown by the Win32 API alone, built by the same toolchain as vorsilan.exe. With
 // --with-text the window holds one line of text in the dialog's font, which shows what loading
-// a font costs on top.
+// a font costs on top. Built as the themed floor (VORSILAN_THEMED_FLOOR, with vorsilan.exe's
+// manifest), it holds one themed button instead, which shows what common controls 6 cost.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <cstring>
 
@@ -40,6 +43,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
                                  DEFAULT_PITCH, L"MS Sans Serif");
         SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
+#ifdef VORSILAN_THEMED_FLOOR
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 125, 142, 81, 25,
+                    window, nullptr, instance, nullptr);
+#endif
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     MSG message;
