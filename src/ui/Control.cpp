@@ -20,7 +20,6 @@ TForm* FormOf(TWinControl* parent) {
 
 TControl::TControl(TControlKind kind, TWinControl* parent, std::string name)
     : kind_(kind), name_(std::move(name)), parent_(parent), form_(FormOf(parent)) {
-    if (kind_ == TControlKind::Form) form_ = static_cast<TForm*>(this);
     if (parent_) parent_->children_.push_back(this);
 }
 

@@ -139,7 +139,8 @@ protected:
     virtual void EnabledChanged();
     virtual void FontChanged();
     virtual void CaptionChanged() {}
-    // For a form's construction: the state before its window exists.
+    // For a form's construction: it is its own form, and hidden before its window exists.
+    void SetForm(TForm* form) { form_ = form; }
     void SetVisibleState(bool visible) { visible_ = visible; }
     void SetDesignBoundsOnly(const TRect& bounds) { design_ = bounds; }
     // Runs handler under the central error handler, as every event that comes from the user does.

@@ -80,8 +80,4 @@ std::vector<TRect> ArrangeBounds(const std::vector<LayoutItem>& items, int desig
     return placed;
 }
 
-TPoint CentredOrigin(const TRect& frame, TPoint centre) {
-    return {centre.X - (frame.Width - 1) / 2, centre.Y - (frame.Height - 1) / 2};
-}
-
 }  // namespace vorsilan

@@ -21,7 +21,4 @@ struct LayoutItem {
 std::vector<TRect> ArrangeBounds(const std::vector<LayoutItem>& items, int designWidth,
                                  int designHeight, int width, int height);
 
-// The top-left corner that centres a frame of this size on centre.
-TPoint CentredOrigin(const TRect& frame, TPoint centre);
-
 }  // namespace vorsilan

@@ -4,7 +4,6 @@
 
 #include "Application.h"
 #include "BitBtn.h"
-#include "ControlLayout.h"
 #include "Edit.h"
 #include "Label.h"
 #include "Panel.h"
@@ -76,6 +75,7 @@ TForm::TForm(const TFormDescription& description)
           TControlKind::Form, nullptr,
           description.Controls.empty() ? std::string() : Text(description.Controls[0].Name)) {
     if (description.Controls.empty()) throw std::logic_error("A stored form without its form");
+    SetForm(this);
     SetVisibleState(false);
     CreateHandle();
     const TControlDescription& self = description.Controls[0];
@@ -261,6 +261,10 @@ bool TForm::WidgetKeyDown(TWinControl* target, TKey key) {
         }
     });
     return used;
+}
+
+TPoint CentredOrigin(const TRect& frame, TPoint centre) {
+    return {centre.X - (frame.Width - 1) / 2, centre.Y - (frame.Height - 1) / 2};
 }
 
 void TForm::CentreOnPrimaryScreen() {

@@ -85,4 +85,8 @@ private:
     bool activated_ = false;
 };
 
+// The top-left corner that centres a frame of this size on centre (a frame of even size one
+// pixel left of, and above, the middle).
+TPoint CentredOrigin(const TRect& frame, TPoint centre);
+
 }  // namespace vorsilan

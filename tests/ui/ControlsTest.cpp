@@ -219,7 +219,7 @@ TEST(LayoutDockingTest, BottomDocksStackFromTheEdgeAndTheClientTakesTheRest) {
     EXPECT_EQ(placed[2], (TRect{0, 267, 520, 33}));
 }
 
-TEST(LayoutDockingTest, CentredOriginMatchesTheMiddlePixel) {
+TEST(FormPlacementTest, CentredOriginMatchesTheMiddlePixel) {
     TRect screen{0, 0, 1024, 768};
     TPoint origin = CentredOrigin({0, 0, 306, 198}, screen.Centre());
     EXPECT_EQ(origin, (TPoint{359, 285}));

@@ -1,7 +1,8 @@
+// clang-format off
 // Renders the icon artwork:
-//     vorsilan_render_icon <folder> <name> <size>...   PNGs in
-//     <folder>/<size>x<size>/apps/<name>.png vorsilan_render_icon --xpm <file> <size>          one
-//     24-bit XPM, for the icon resource
+//     vorsilan_render_icon <folder> <name> <size>...   PNGs in <folder>/<size>x<size>/apps/<name>.png
+//     vorsilan_render_icon --xpm <file> <size>          one 24-bit XPM, for the icon resource
+// clang-format on
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
