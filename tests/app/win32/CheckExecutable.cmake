@@ -1,4 +1,5 @@
 # Checks that vorsilan.exe is a Windows GUI program that imports only the system's own DLLs:
+cmake_minimum_required(VERSION 3.25)
 #   cmake -DOBJDUMP=<objdump> -DEXE=<vorsilan.exe> -P CheckExecutable.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
 if(failed)
