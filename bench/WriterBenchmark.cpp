@@ -1,37 +1,19 @@
 // The cost of one INI write and one store save, beside their floor: reading the same bytes and
 // writing them back through the same temporary-file, flush and rename path.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/FileContent.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "support/TempFolder.h"
 
 using namespace vorsilan;
+using test::TempFolder;
+using test::WriteBytes;
 
 namespace {
-
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vorsilan-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path_); }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-void Write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 enum Where { KeyNearStart, KeyNearEnd, KeyMissing, SectionMissing };
 
@@ -51,10 +33,10 @@ std::string CoreIni(std::size_t size, Where where) {
 }
 
 void IniWrite(benchmark::State& state) {
-    Scratch scratch;
-    std::string file = scratch.File("Core.ini");
-    Write(file,
-          CoreIni(static_cast<std::size_t>(state.range(0)), static_cast<Where>(state.range(1))));
+    TempFolder scratch;
+    std::string file = scratch / "Core.ini";
+    WriteBytes(file, CoreIni(static_cast<std::size_t>(state.range(0)),
+                             static_cast<Where>(state.range(1))));
     TIniFile ini(file);
     bool five = false;
     for (auto _ : state)
@@ -63,9 +45,9 @@ void IniWrite(benchmark::State& state) {
 }
 
 void IniFloor(benchmark::State& state) {
-    Scratch scratch;
-    std::string file = scratch.File("Core.ini");
-    Write(file, CoreIni(static_cast<std::size_t>(state.range(0)), KeyNearEnd));
+    TempFolder scratch;
+    std::string file = scratch / "Core.ini";
+    WriteBytes(file, CoreIni(static_cast<std::size_t>(state.range(0)), KeyNearEnd));
     for (auto _ : state) {
         FileContent content;
         ReadFileContent(file, content);
@@ -84,9 +66,9 @@ std::string Store(int keys) {
 }
 
 void StoreSave(benchmark::State& state) {
-    Scratch scratch;
-    std::string file = scratch.File("registry.reg");
-    Write(file, Store(static_cast<int>(state.range(0))));
+    TempFolder scratch;
+    std::string file = scratch / "registry.reg";
+    WriteBytes(file, Store(static_cast<int>(state.range(0))));
     TRegistry registry{RegistryStore(file)};
     registry.SetRootKey(RootKey::LocalMachine);
     registry.OpenKey("\\Software\\Harvask");
@@ -95,9 +77,9 @@ void StoreSave(benchmark::State& state) {
 }
 
 void StoreFloor(benchmark::State& state) {
-    Scratch scratch;
-    std::string file = scratch.File("registry.reg");
-    Write(file, Store(static_cast<int>(state.range(0))));
+    TempFolder scratch;
+    std::string file = scratch / "registry.reg";
+    WriteBytes(file, Store(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         FileContent content;
         ReadFileContent(file, content);

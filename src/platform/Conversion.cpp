@@ -3,19 +3,13 @@
 #include <cstdint>
 
 #include "Exception.h"
+#include "TextUtil.h"
 
 namespace vorsilan {
 namespace {
 
 [[noreturn]] void ThrowNotAnInteger(std::string_view text) {
     throw EConvertError(Format("'%s' is not a valid integer value", text));
-}
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // Length of the hexadecimal prefix at the start of text, 0 when there is none.

@@ -2,11 +2,12 @@
 
 #include <exception>
 #include <string>
-#include <string_view>
+#include <utility>
 
 namespace vorsilan {
 
-// The one way a platform operation fails: an error object carrying the text the user will see.
+// The program's errors: each carries the text the user will see. Inside the platform layer
+// failures travel as std::error_code; only TIniFile, TRegistry and StrToInt turn them into these.
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
@@ -29,8 +30,5 @@ class ERegistryException : public Exception {
 public:
     using Exception::Exception;
 };
-
-// Returns pattern with its first "%s" replaced by arg; arg is inserted verbatim.
-std::string Format(std::string_view pattern, std::string_view arg);
 
 }  // namespace vorsilan

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Messages.h"
+#include "ExecutablePath.h"
 
 namespace vorsilan {
 

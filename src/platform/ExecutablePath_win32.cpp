@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "Messages.h"
+#include "ExecutablePath.h"
 
 namespace vorsilan {
 

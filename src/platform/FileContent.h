@@ -6,8 +6,9 @@
 
 namespace vorsilan {
 
-// Whole-file reads and crash-safe whole-file replacement on native paths. Both report failure as
-// an error code and leave raising to the caller, which knows the message the user must see.
+// Whole-file reads and crash-safe whole-file replacement on native paths, for the POSIX build (the
+// Windows build leaves both to the system's own profile writer and registry). Failures are error
+// codes; raising is left to the caller, which knows the message the user must see.
 
 struct FileContent {
     bool exists = false;  // false: no entry of that name, and bytes is empty
@@ -36,7 +37,8 @@ std::error_code ResolveSymlinks(const std::string& path, std::string& target);
 // The folder part of a native path: "." when it has none, "/" for a name in the root.
 std::string FolderOf(const std::string& path);
 
-// True when the file exists and both reading it and replacing it would be allowed.
-bool CanReadAndReplace(const std::string& path);
+// Success when the file exists and both reading it and replacing it would be allowed; otherwise
+// why not (ENOENT, EISDIR, EACCES for a file without any write permission bit...).
+std::error_code CheckReadAndReplace(const std::string& path);
 
 }  // namespace vorsilan

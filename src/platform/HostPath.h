@@ -11,13 +11,21 @@ namespace vorsilan {
 // map, $WINEPREFIX/dosdevices/<letter>: ($HOME/.wine when WINEPREFIX is unset or empty), where
 // that mapping exists; otherwise, and for everything else, the text stays as it stands, so
 // relative text stays relative to the current directory and an empty folder before
-// "\Core.ini" names the root. Every file operation of the platform layer goes through here;
-// error messages keep the text the caller gave, not this translation.
+// "\Core.ini" names the root.
+// The names after the drive's folder are then found as Wine finds them on a case-sensitive file
+// system: each by its exact name when that exists, else the first entry in the folder's own
+// order that differs from it only in ASCII letter case; from the first name that has neither,
+// the rest stays as written, so a file created there gets the name as typed. A folder is read
+// only when a name in it is missing. Every file operation of the platform layer goes through
+// here; error messages keep the text the caller gave, not this translation.
 std::string NativePath(std::string_view hostPath);
 
+#ifndef _WIN32
 // The user's home folder: $HOME when it is absolute, else the password database's entry; ""
-// when neither gives an absolute path.
+// when neither gives an absolute path. The Windows build keeps its settings in the registry and
+// finds the host's folder by drive letter, so it needs none.
 std::string HomeFolder();
+#endif
 
 // The Wine prefix: $WINEPREFIX, or $HOME/.wine when that is unset or empty; "" without a home.
 std::string WinePrefix();

@@ -1,22 +1,27 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorsilan {
 
-// Returns content with key = value in section, or nullopt when content cannot be edited safely
-// as 8-bit text (a UTF-16 byte-order mark, a NUL byte) or a name or value would break the file's
-// lines. Section and key names match after trimming, without regard to ASCII case; the first
-// matching section and the first matching key in it win. Every other line stays byte-for-byte:
+// Sets edited to content with key = value in section. Lines are read as the Windows profile
+// reader reads them (see IniFile.cpp): a line ends at CRLF, LF or a lone CR; space, tab, \v, \f
+// and ^Z are blanks; a header's name runs from its "[" to the last "]". Section and key names
+// match after trimming, without regard to ASCII case; the first matching section and the first
+// matching key line in it win, as they do for the reader; the nameless section (section "") is
+// the lines before the first header. Every other line stays byte-for-byte:
 // - a present key keeps its line up to and including the blanks after "="; the rest up to the
-//   line break becomes value;
+//   line break becomes value; a key line without "=" gets "=" value after its name;
 // - a missing key is added after the last non-blank line of its section;
 // - a missing section is added at the end, after a line break if the last line has none.
-// Added lines use the text's own line break (CRLF when it has none).
-std::optional<std::string> WithIniValue(std::string_view content, std::string_view section,
-                                        std::string_view key, std::string_view value);
+// Added lines end with the file's first line break, CRLF when it has none or it is a lone CR.
+// Fails, leaving edited as it was, with std::errc::illegal_byte_sequence when content cannot be
+// edited safely as 8-bit text (a UTF-16 byte-order mark, a NUL byte), and with
+// std::errc::invalid_argument when a name or value would break the file's lines.
+std::error_code WithIniValue(std::string_view content, std::string_view section,
+                             std::string_view key, std::string_view value, std::string& edited);
 
 // Writes values into one INI file, named in host form. Creating or destroying it touches no
 // file; each WriteString reads the file afresh, edits it and replaces it crash-safely.
@@ -27,11 +32,18 @@ public:
     const std::string& FileName() const { return fileName_; }
 
     // Sets key = value in section, creating the key, the section or the file as needed (the
-    // file's folder must exist). Throws Exception "Unable to write to <file name>" when the file
+    // file's folder must exist). The file is the one the name finds in any letter case, so a
+    // "CORE.INI" is edited for "Core.ini"; only a file found in no spelling is created, under
+    // the name as given. Throws Exception "Unable to write to <file name>" when the file
     // cannot be edited safely or written; the file is then unchanged.
     void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 
 private:
+    // The platform part: the Windows build hands the value to the system's profile writer, the
+    // POSIX build edits the file with WithIniValue and replaces it.
+    std::error_code WriteValue(std::string_view section, std::string_view key,
+                               std::string_view value) const;
+
     std::string fileName_;
 };
 

@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "TextUtil.h"
+
 namespace vorsilan {
 
 std::string ErrorBoxText(std::string_view message) {
@@ -14,8 +16,7 @@ std::string ApplicationTitle(std::string_view executablePath) {
         name.remove_prefix(slash + 1);
     name = name.substr(0, name.find('.'));
     std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i)
-        if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+    for (std::size_t i = 1; i < title.size(); ++i) title[i] = AsciiLower(title[i]);
     return title;
 }
 

@@ -13,7 +13,4 @@ std::string ErrorBoxText(std::string_view message);
 // its first ".", every character after the first in lower case.
 std::string ApplicationTitle(std::string_view executablePath);
 
-// The path of the running executable, or "" when the system does not tell.
-std::string RunningExecutablePath();
-
 }  // namespace vorsilan

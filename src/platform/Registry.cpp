@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include "Exception.h"
+#include "TextUtil.h"
 
 namespace vorsilan {
 
@@ -15,7 +16,7 @@ std::string RootKeyName(RootKey root) {
     return "HKEY_CURRENT_USER";
 }
 
-void TRegistry::SetRootKey(vorsilan::RootKey root) {
+void TRegistry::SetRootKey(RootKey root) {
     if (root == root_) return;
     CloseKey();
     root_ = root;
@@ -34,32 +35,29 @@ std::string TRegistry::PathBelowRoot(const std::string& key) const {
 }
 
 bool TRegistry::KeyExists(const std::string& key) const {
-    return backend_->OpensWithFullAccess(root_, PathBelowRoot(key));
+    return !SystemCheckKey(PathBelowRoot(key));
 }
 
 bool TRegistry::OpenKey(const std::string& key) {
     std::string path = PathBelowRoot(key);
-    if (!backend_->Open(root_, path)) return false;
+    if (SystemOpenKey(path)) return false;
     open_ = true;
     currentPath_ = std::move(path);
     return true;
 }
 
 bool TRegistry::CreateKey(const std::string& key) {
-    if (!backend_->Create(root_, PathBelowRoot(key)))
+    if (SystemCreateKey(PathBelowRoot(key)))
         throw ERegistryException(Format("Failed to create key %s", key));
     return true;
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
     if (!HasCurrentKey()) return {};
-    RegValue value;
-    switch (backend_->Read(name, value)) {
-        case RegistryBackend::Query::Missing: return {};
-        case RegistryBackend::Query::DataFailed:
-            throw ERegistryException(Format("Failed to get data for '%s'", name));
-        case RegistryBackend::Query::Found: break;
-    }
+    ValueLookup lookup = SystemLookUpValue(name);
+    if (lookup.sizeError) return {};
+    if (lookup.dataError) throw ERegistryException(Format("Failed to get data for '%s'", name));
+    const RegValue& value = lookup.value;
     if (value.data.empty()) return {};
     if (value.type != REG_SZ && value.type != REG_EXPAND_SZ)
         throw ERegistryException(Format("Invalid data type for '%s'", name));
@@ -67,12 +65,12 @@ std::string TRegistry::ReadString(const std::string& name) const {
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    if (!HasCurrentKey() || !backend_->WriteString(name, value))
+    if (!HasCurrentKey() || SystemWriteString(name, value))
         throw ERegistryException(Format("Failed to set data for '%s'", name));
 }
 
 void TRegistry::CloseKey() {
-    if (open_) backend_->Close();
+    if (open_) SystemCloseKey();
     open_ = false;
     currentPath_.clear();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <system_error>
 
-#include "RegistryBackend.h"
+#include "RegFile.h"
+#ifndef _WIN32
 #include "RegistryStore.h"
+#endif
 
 namespace vorsilan {
 
@@ -15,24 +17,46 @@ namespace vorsilan {
 inline constexpr std::uint32_t KEY_ALL_ACCESS = 0xF003F;
 #endif
 
+// The predefined root keys, numbered as on Windows.
+enum class RootKey : std::uint32_t {
+    ClassesRoot = 0x80000000,
+    CurrentUser = 0x80000001,
+    LocalMachine = 0x80000002,
+    Users = 0x80000003,
+    CurrentConfig = 0x80000005,
+};
+
+// The root's name, e.g. "HKEY_LOCAL_MACHINE".
+std::string RootKeyName(RootKey root);
+
 // Registry accessor: a root, at most one open key, and string values in it. A key path with a
 // leading backslash is absolute from the root; without one it is relative to the open key, or to
 // the root when none is open. Failures throw ERegistryException with the texts given below.
+// It sits directly on the system's registry: the Windows registry in the Windows build, the
+// registry store elsewhere; which one is chosen when the program is linked.
 class TRegistry {
 public:
-    // A fresh accessor on the system's registry: root HKEY_CURRENT_USER, full access, no key open.
-    TRegistry() : TRegistry(SystemRegistry()) {}
-    explicit TRegistry(std::unique_ptr<RegistryBackend> backend) : backend_(std::move(backend)) {}
-    // An accessor on a given registry store (not on Windows, which has the real registry).
+    // A fresh accessor on the system's registry (on POSIX, RegistryStore::Default()): root
+    // HKEY_CURRENT_USER, full access, no key open.
+    TRegistry();
+#ifndef _WIN32
+    // A fresh accessor on a given registry store.
     explicit TRegistry(RegistryStore store);
+#endif
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
-    ~TRegistry() { CloseKey(); }
+    ~TRegistry() {
+        CloseKey();
+    }
 
-    vorsilan::RootKey RootKey() const { return root_; }
+    RootKey Root() const {
+        return root_;
+    }
     // Selects the root for absolute paths; a change of root closes the open key.
-    void SetRootKey(vorsilan::RootKey root);
-    std::uint32_t Access() const { return KEY_ALL_ACCESS; }
+    void SetRootKey(RootKey root);
+    std::uint32_t Access() const {
+        return KEY_ALL_ACCESS;
+    }
 
     // True only when the key exists and opens with full access. Leaves no key open.
     bool KeyExists(const std::string& key) const;
@@ -52,17 +76,48 @@ public:
     // Closes the open key; nothing when none is open.
     void CloseKey();
 
-    bool HasCurrentKey() const { return open_; }
+    bool HasCurrentKey() const {
+        return open_;
+    }
     // The open key's path below the root, e.g. "Software\Harvask".
-    const std::string& CurrentPath() const { return currentPath_; }
+    const std::string& CurrentPath() const {
+        return currentPath_;
+    }
 
 private:
     std::string PathBelowRoot(const std::string& key) const;
 
-    std::unique_ptr<RegistryBackend> backend_;
-    vorsilan::RootKey root_ = vorsilan::RootKey::CurrentUser;
+    // The platform part, in Registry_posix.cpp and Registry_win32.cpp. Paths are below root_
+    // and have no leading backslash.
+
+    // Success only when the key exists and opens with full (read and write) access; leaves
+    // nothing open.
+    std::error_code SystemCheckKey(const std::string& path) const;
+    // Opens the key with full access as the open key, closing the one before; on failure
+    // nothing changes.
+    std::error_code SystemOpenKey(const std::string& path);
+    // Creates the key, or finds it, and closes it again.
+    std::error_code SystemCreateKey(const std::string& path) const;
+    // A value of the open key, looked up as Windows does it: first its size, then its data.
+    struct ValueLookup {
+        std::error_code sizeError;  // set when the size query failed: no such value, no open key
+        std::error_code dataError;  // set when the size query worked and the data query did not
+        RegValue value;
+    };
+    ValueLookup SystemLookUpValue(const std::string& name) const;
+    // Stores a REG_SZ value, its terminating NUL included, in the open key.
+    std::error_code SystemWriteString(const std::string& name, const std::string& value);
+    // Closes the open key without flushing; nothing when none is open.
+    void SystemCloseKey();
+
+    RootKey root_ = RootKey::CurrentUser;
     bool open_ = false;
     std::string currentPath_;
+#ifdef _WIN32
+    void* openKey_ = nullptr;  // the open key's HKEY, which <windows.h> alone declares
+#else
+    RegistryStore store_;  // read afresh by every call, as every Windows call asks the registry
+#endif
 };
 
 }  // namespace vorsilan

@@ -6,8 +6,16 @@
 
 namespace vorsilan {
 
-// Small text helpers shared by the INI writer and the registry store, both of which work on
-// 8-bit text and compare names the way Windows does for plain ASCII.
+// The text helpers of the whole layer. The INI writer and the registry store work on 8-bit text
+// and compare names the way Windows does for plain ASCII; every error text is built by Format.
+
+// Returns pattern with its first "%s" replaced by arg; arg is inserted verbatim, so a "%s" in it
+// stays as it is.
+inline std::string Format(std::string_view pattern, std::string_view arg) {
+    std::string result(pattern);
+    if (auto at = result.find("%s"); at != std::string::npos) result.replace(at, 2, arg);
+    return result;
+}
 
 inline bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -21,6 +29,14 @@ inline std::string_view TrimBlanks(std::string_view text) {
 
 inline char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The value of a hexadecimal digit of either case, -1 for any other character.
+inline int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {

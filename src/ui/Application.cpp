@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "Widgetset.h"
 #include "platform/Exception.h"
+#include "platform/ExecutablePath.h"
 #include "platform/Messages.h"
 
 namespace vorsilan {

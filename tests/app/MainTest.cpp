@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Main.h"
-#include "TempDir.h"
 #include "TestStore.h"
+#include "support/TempFolder.h"
 #include "ui/Application.h"
 #include "ui/SelectDirDlg.h"
 
@@ -22,18 +22,42 @@ using vorsilan::TControl;
 using vorsilan::TKey;
 using vorsilan::TRect;
 using vorsilan::TWinControl;
-using vorsilan::testing::ReadBytes;
+using vorsilan::test::ReadBytes;
 
 namespace {
 
 using Errors = std::vector<std::string>;
 
-const std::string kDefaultStore =
-    "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"c:\\\\\"\n\"Type\"=\"0\"\n";
+// A 5.00 export as regedit writes it: byte-order mark, then UTF-16LE. The text is UTF-8.
+std::string Unicode(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    auto unit = [&bytes](unsigned value) {
+        bytes += static_cast<char>(value & 0xFF);
+        bytes += static_cast<char>(value >> 8);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) code = code << 6 | (text[i + k] & 0x3F);
+        i += length;
+        if (code >= 0x10000) {
+            unit(0xD800 + ((code - 0x10000) >> 10));
+            unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            unit(code);
+        }
+    }
+    return bytes;
+}
+
+const std::string kDefaultStore = Unicode(
+    "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
+    "\"Path\"=\"c:\\\\\"\r\n\"Type\"=\"0\"\r\n");
 
 void WriteAll(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
-    vorsilan::testing::WriteBytes(path, bytes);
+    vorsilan::test::WriteBytes(path, bytes);
 }
 
 std::string ReadAll(const std::string& path) {
@@ -73,8 +97,8 @@ std::string NameOf(const TControl* control) {
 class MainTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vorsilan::testing::ScopedEnv::Set("XDG_CONFIG_HOME", (dir_ / "config").c_str());
-        vorsilan::testing::ScopedEnv::Set("WINEPREFIX", (dir_ / "wine").c_str());
+        config_.emplace("XDG_CONFIG_HOME", (dir_ / "config").c_str());
+        wine_.emplace("WINEPREFIX", (dir_ / "wine").c_str());
         previousFolder_ = fs::current_path();
         fs::current_path(dir_.Path());
         WriteAll(CoreIni(), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n");
@@ -96,12 +120,21 @@ protected:
         application_.reset();
         form_ = nullptr;
         fs::current_path(previousFolder_);
-        vorsilan::testing::ScopedEnv::Set("XDG_CONFIG_HOME", nullptr);
-        vorsilan::testing::ScopedEnv::Set("WINEPREFIX", nullptr);
+        wine_.reset();
+        config_.reset();
     }
 
-    std::string Host() const { return dir_ / "host"; }
-    std::string CoreIni() const { return Host() + "/Core.ini"; }
+#ifndef _WIN32
+    std::string StorePath() const {
+        return dir_ / "config/vorsilan/registry.reg";
+    }
+#endif
+    std::string Host() const {
+        return dir_ / "host";
+    }
+    std::string CoreIni() const {
+        return Host() + "/Core.ini";
+    }
     void StoreChoices(const std::string& values) {
         store_.Write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" + values);
     }
@@ -109,11 +142,16 @@ protected:
         form_->Show();
         ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
     }
-    void ClickOk() { form_->btnOk->SimulateClick(); }
-    TWinControl* Focused() const { return form_->FocusedControl(); }
+    void ClickOk() {
+        form_->btnOk->SimulateClick();
+    }
+    TWinControl* Focused() const {
+        return form_->FocusedControl();
+    }
 
-    vorsilan::testing::TempDir dir_;
-    vorsilan::testing::TestStore store_{dir_.Path()};
+    vorsilan::test::TempFolder dir_;
+    vorsilan::test::TestStore store_{dir_.Path()};
+    std::optional<vorsilan::test::ScopedEnv> config_, wine_;
     fs::path previousFolder_;
     std::unique_ptr<TApplication> application_;
     TdlgMain* form_ = nullptr;
@@ -181,7 +219,7 @@ TEST_F(MainTest, ControlsHaveAccessibleNames) {
 TEST_F(MainTest, ShowWithoutAStoredKeyCreatesItWithTheDefaults) {
     Show();
     EXPECT_EQ(errors_, Errors{});
-    EXPECT_EQ(store_.Text(), kDefaultStore);
+    EXPECT_EQ(store_.Text(), store_.Expected(kDefaultStore));
     EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
     EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
     EXPECT_EQ(checks_, 1);
@@ -246,9 +284,8 @@ TEST_F(MainTest, StoredPathIsShownAsStored) {
     EXPECT_TRUE(form_->btnOk->IsEnabled());
     ClickOk();
     EXPECT_EQ(errors_, Errors{});
-    EXPECT_EQ(store_.Text(),
-              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"%HOME%\"\n"
-              "\"Type\"=\"1\"\n");
+    EXPECT_EQ(store_.Text(), store_.Expected("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n"
+                                             "\"Path\"=\"%HOME%\"\n\"Type\"=\"1\"\n"));
     EXPECT_EQ(ReadAll(dir_ / "%HOME%/Core.ini"),
               "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
 }
@@ -342,9 +379,10 @@ TEST_P(MainOkTest, OkWritesCoreIniThenTheStoreThenCloses) {
     ClickOk();
     EXPECT_EQ(errors_, Errors{});
     EXPECT_EQ(ReadAll(CoreIni()), row.coreIni);
-    EXPECT_EQ(store_.Text(), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
-                                 StoreLine("Path", typed) + "\"Type\"=\"" +
-                                 std::to_string(row.choice) + "\"\n");
+    EXPECT_EQ(store_.Text(),
+              store_.Expected("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
+                              StoreLine("Path", typed) + "\"Type\"=\"" +
+                              std::to_string(row.choice) + "\"\n"));
     EXPECT_FALSE(form_->IsShowing());
 }
 
@@ -387,7 +425,7 @@ TEST_F(MainTest, OkWithAFailingSaveKeepsTheCoreIniChange) {
     EXPECT_EQ(ReadAll(CoreIni()),
               "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"
               "net_mdm_server_send_every=5\r\n");
-    EXPECT_EQ(store_.Text(), "REGEDIT4\n");
+    EXPECT_EQ(store_.Text(), store_.Expected("REGEDIT4\n"));
     EXPECT_TRUE(form_->IsShowing());
 }
 
@@ -615,9 +653,11 @@ TEST_P(MainBadStoreTest, BadStoreLinesAreReportedAndKept) {
         start = end + 1;
         std::string text = line;
         while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
-        // The save rewrites the two values it owns, wherever they were understood.
+        // The save rewrites the last line of each of the two values it owns, understood or not.
         if (text == "\"Path\"=\"c:\\\\\"" || text == "\"Type\"=\"1\"" ||
-            text == "\"Type\"=hex(7b):31,00" || text.empty())
+            text == "\"Type\"=hex(7b):31,00" || text == "\"Type\"=\"1" ||
+            text == "\"Type\"=hex(1):zz,00" || text == "\"Type\"=strange:01" ||
+            text == "\"Type\"=\"x\"" || text == "\"Path\"=\"C:\\\\a\\nb\"" || text.empty())
             continue;
         EXPECT_NE(saved.find(line), std::string::npos) << line;
     }
@@ -645,8 +685,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadStoreRow{"KeyLineWithoutItsBracket",
                     "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\r\n" + kPath + kType,
                     ""},
-        BadStoreRow{"StrayTextBeforeRegedit4", "stray text\r\n" + kHead + kPath + kType, ""},
-        BadStoreRow{"NoRegedit4Line", kHead.substr(12) + kPath + kType, ""}),
+        BadStoreRow{"WinesLineBreakEscape", kHead + "\"Path\"=\"C:\\\\a\\nb\"\r\n" + kType, ""},
+        BadStoreRow{"ASecondLaterTypeLine", kHead + kPath + kType + "\"Type\"=\"x\"\r\n",
+                    "'x' is not a valid integer value."}),
     [](const ::testing::TestParamInfo<BadStoreRow>& info) { return info.param.name; });
 
 TEST_F(MainTest, AHostFolderInsideAWinePrefixIsFound) {
@@ -667,6 +708,113 @@ TEST_F(MainTest, AHostFolderInsideAWinePrefixIsFound) {
     EXPECT_NE(store_.Text().find("\"Path\"=\"C:\\\\Games\\\\GPL\""), std::string::npos);
 }
 
+class MainNeitherFormatTest : public MainTest, public ::testing::WithParamInterface<BadStoreRow> {};
+
+// regedit imports nothing from such a file, and we never rewrite it: the dialog reports the key
+// it cannot create, then the value it cannot set, and the file stays as it was.
+TEST_P(MainNeitherFormatTest, AStoreInNeitherFormatIsReportedAndKept) {
+    const std::string& store = GetParam().store;
+    WriteAll(StorePath(), store);
+    Show();
+    EXPECT_EQ(errors_, Errors{"Failed to create key \\Software\\Harvask."});
+    EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
+    form_->edKonyvtar->SetText(Host());
+    ClickOk();
+    EXPECT_EQ(errors_, (Errors{"Failed to create key \\Software\\Harvask.",
+                               "Failed to set data for 'Path'"}));
+    EXPECT_TRUE(form_->IsShowing());
+    EXPECT_EQ(ReadAll(StorePath()), store);
+}
+
+const std::string kKeyAndType = "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n\"Type\"=\"1\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainNeitherFormatTest,
+    ::testing::Values(
+        BadStoreRow{"StrayTextBeforeRegedit4", "stray text\r\nREGEDIT4\r\n\r\n" + kKeyAndType, ""},
+        BadStoreRow{"NoSignature", kKeyAndType, ""},
+        BadStoreRow{"Regedit4WithASpace", "REGEDIT 4\r\n\r\n" + kKeyAndType, ""},
+        BadStoreRow{"Utf8ByteOrderMark", "\xEF\xBB\xBFREGEDIT4\r\n\r\n" + kKeyAndType, ""},
+        BadStoreRow{"Utf16CutInHalfACharacter",
+                    Unicode("Windows Registry Editor Version 5.00\r\n\r\n" + kKeyAndType) + "x",
+                    ""}),
+    [](const ::testing::TestParamInfo<BadStoreRow>& info) { return info.param.name; });
+
+struct ExportRow {
+    const char* name;
+    std::string folder;  // UTF-8
+    std::string store;
+    bool unicodeAfter;  // the save leaves a 5.00 file
+};
+void PrintTo(const ExportRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class MainExportTest : public MainTest, public ::testing::WithParamInterface<ExportRow> {};
+
+TEST_P(MainExportTest, RegeditExportsLoadAndSaveExactly) {
+    const ExportRow& row = GetParam();
+    // The store names the folder relative to the test's own, where it holds a Core.ini.
+    WriteAll(dir_ / (row.folder + "/Core.ini"), "[COMMUNICATIONS]\r\n");
+    WriteAll(StorePath(), row.store);
+    Show();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(form_->edKonyvtar->Text(), row.folder);
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
+    form_->rgTipus->SetItemIndex(1);
+    ClickOk();
+    EXPECT_EQ(errors_, Errors{});
+    const std::string values = "\"Path\"=\"" + row.folder + "\"\r\n\"Type\"=\"1\"\r\n";
+    const std::string key = "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n";
+    EXPECT_EQ(ReadAll(StorePath()),
+              row.unicodeAfter
+                  ? Unicode("Windows Registry Editor Version 5.00\r\n\r\n" + key + values)
+                  : "REGEDIT4\r\n\r\n" + key + values);
+}
+
+const std::string kLatin = "J\xC3\xBCrgen";
+const std::string kCyrillic = "\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B";
+const std::string kCjk = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+std::string ExportLines(const std::string& folder) {
+    return "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n\"Path\"=\"" + folder +
+           "\"\r\n\"Type\"=\"0\"\r\n";
+}
+
+// Wine's REGEDIT4 export is in Windows-1252, stores written before in UTF-8; a save with
+// non-ASCII text makes either a 5.00 file, which every regedit reads exactly.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainExportTest,
+    ::testing::Values(
+        ExportRow{"Regedit4InWindows1252", kLatin, "REGEDIT4\r\n\r\n" + ExportLines("J\xFCrgen"),
+                  true},
+        ExportRow{"Regedit4InUtf8AsStoredBefore", kCyrillic,
+                  "REGEDIT4\r\n\r\n" + ExportLines(kCyrillic), true},
+        ExportRow{"Regedit4Ascii", "GPL", "REGEDIT4\r\n\r\n" + ExportLines("GPL"), false},
+        ExportRow{"Regedit5RegeditsDefault", kCjk,
+                  Unicode("Windows Registry Editor Version 5.00\r\n\r\n" + ExportLines(kCjk)),
+                  true}),
+    [](const ::testing::TestParamInfo<ExportRow>& info) { return info.param.name; });
+
+// The file test and the write find Core.ini in another letter case, as the host under Wine does,
+// and never put a second spelling beside it.
+TEST_F(MainTest, AFolderHoldingOnlyAnUpperCaseCoreIniIsEditedInPlace) {
+    fs::rename(CoreIni(), Host() + "/CORE.INI");
+    const std::string typed = dir_ / "HOST";  // the folder itself in another case, too
+    StoreChoices(StoreLine("Path", typed) + "\"Type\"=\"1\"\n");
+    Show();
+    EXPECT_EQ(form_->edKonyvtar->Text(), typed);
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
+    EXPECT_TRUE(form_->rgTipus->IsEnabled());
+    ClickOk();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(ReadAll(Host() + "/CORE.INI"),
+              "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"
+              "net_mdm_server_send_every=5\r\n");
+    EXPECT_EQ(vorsilan::test::TempFolder::EntriesOf(Host()), std::vector<std::string>{"CORE.INI"});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(typed)));
+    EXPECT_NE(ReadAll(StorePath()).find(StoreLine("Path", typed)), std::string::npos);  // as typed
+    EXPECT_FALSE(form_->IsShowing());
+}
 #endif  // _WIN32
 
 }  // namespace

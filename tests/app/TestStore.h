@@ -1,11 +1,13 @@
 #pragma once
 
-// The program's stored choices as the dialog cases see them: as regedit 4 text, whatever holds
-// them. On Linux that is the store file itself, below the test's own XDG_CONFIG_HOME; on Windows
-// it is the registry key HKEY_LOCAL_MACHINE\Software\Harvask, read back in the same text form.
+// The program's stored choices as the dialog cases see them. On Linux that is the store file
+// itself, below the test's own XDG_CONFIG_HOME, compared byte for byte. On Windows it is the
+// registry key HKEY_LOCAL_MACHINE\Software\Harvask: a case writes it as the text of a store
+// file, and compares it by what such a text says of the key (Expected), since the registry keeps
+// values, not text.
 #include <string>
 
-#include "TempDir.h"
+#include "support/TempFolder.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,7 +19,7 @@
 #include <filesystem>
 #endif
 
-namespace vorsilan::testing {
+namespace vorsilan::test {
 
 class TestStore {
 public:
@@ -49,27 +51,34 @@ public:
         RegCloseKey(key);
     }
 
-    // The key as regedit 4 text, its values in the registry's order; "REGEDIT4\n" without it.
+    // The key's two values, one line each as a store file writes them; "(no key)" without it.
     std::string Text() const {
         HKEY key = nullptr;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Harvask", 0, KEY_READ, &key) !=
             ERROR_SUCCESS)
-            return "REGEDIT4\n";
-        std::string text = "REGEDIT4\n\n[" + std::string(kKey) + "]\n";
-        for (DWORD index = 0;; ++index) {
-            char name[256];
-            DWORD nameLength = sizeof name, type = 0, size = 0;
-            if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type, nullptr, &size) !=
-                ERROR_SUCCESS)
-                break;
+            return "(no key)";
+        std::string text;
+        for (const char* name : {"Path", "Type"}) {
+            DWORD type = 0, size = 0;
+            if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+                continue;
             std::vector<BYTE> data(size + 1);
-            nameLength = sizeof name;
-            RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data.data(), &size);
+            RegQueryValueExA(key, name, nullptr, &type, data.data(), &size);
             RegValue value{type, std::string(reinterpret_cast<const char*>(data.data()), size)};
             text += RegFile::ValueLine(name, value) + "\n";
         }
         RegCloseKey(key);
         return text;
+    }
+    // What Text() gives once the store holds what text says.
+    static std::string Expected(const std::string& text) {
+        RegFile file = RegFile::Parse(text);
+        if (!file.HasKey(kKey)) return "(no key)";
+        std::string values;
+        for (const char* name : {"Path", "Type"})
+            if (std::optional<RegValue> value = file.Value(kKey, name))
+                values += RegFile::ValueLine(name, *value) + "\n";
+        return values;
     }
 
     // The key stays readable and can no longer be opened with full access, nor created anew.
@@ -113,6 +122,9 @@ private:
     std::string Text() const {
         return std::filesystem::exists(file_) ? ReadBytes(file_) : std::string("(missing)");
     }
+    static std::string Expected(const std::string& text) {
+        return text;
+    }
     static bool CanMakeReadOnly() {
         return true;
     }
@@ -129,4 +141,4 @@ private:
     std::string file_;
 };
 
-}  // namespace vorsilan::testing
+}  // namespace vorsilan::test

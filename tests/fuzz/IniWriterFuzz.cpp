@@ -15,8 +15,10 @@ using namespace vorsilan::fuzz;
 
 namespace {
 
+// The profile reader's rules, written out again independently of the writer: a line ends at
+// CRLF, LF or a lone CR; space, tab, \v, \f and ^Z are blanks.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
 }
 
 std::string_view Trim(std::string_view text) {
@@ -34,8 +36,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// An independent reader: the value of the first matching key in the first matching section,
-// and how many keys of that name the section holds.
+// An independent reader: the value of the first matching key line in the first matching
+// section (none for a line without "="), and how many key lines of that name the section holds.
+// The nameless section is the lines before the first header.
 struct Found {
     bool section = false;
     std::optional<std::string> value;
@@ -45,27 +48,24 @@ struct Found {
 Found Read(std::string_view text, std::string_view section, std::string_view key) {
     Found found;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    bool inside = false;
-    for (std::string_view raw : SplitLines(text)) {
-        std::string_view line = WithoutBreak(raw);
+    bool inside = Trim(section).empty();
+    found.section = inside;
+    for (std::string_view raw : SplitLinesAtAnyBreak(text)) {
+        std::string_view line = raw.substr(0, raw.find_first_of("\r\n"));
         std::string_view trimmed = Trim(line);
-        bool header = trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
-        if (header) {
+        if (trimmed.empty()) continue;
+        std::size_t close = trimmed.rfind(']');
+        if (trimmed.front() == '[' && close != std::string_view::npos) {
             if (inside) break;
-            inside = SameIgnoringCase(Trim(trimmed.substr(1, trimmed.size() - 2)), Trim(section));
+            inside = SameIgnoringCase(Trim(trimmed.substr(1, close - 1)), Trim(section));
             found.section = found.section || inside;
             continue;
         }
-        if (!inside || trimmed.starts_with(';')) continue;
-        auto equals = line.find('=');
-        if (equals == std::string_view::npos ||
-            !SameIgnoringCase(Trim(line.substr(0, equals)), Trim(key)))
-            continue;
-        if (++found.count == 1) {
-            std::string_view value = line.substr(equals + 1);
-            while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
-            found.value = std::string(value);
-        }
+        if (!inside) continue;
+        auto equals = trimmed.find('=');
+        if (!SameIgnoringCase(Trim(trimmed.substr(0, equals)), Trim(key))) continue;
+        if (++found.count == 1 && equals != std::string_view::npos)
+            found.value = std::string(Trim(trimmed.substr(equals + 1)));
     }
     return found;
 }
@@ -88,31 +88,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value = input.ConsumeRandomLengthString(24);
     std::string content = input.ConsumeRemainingBytesAsString();
 
-    auto edited = WithIniValue(content, section, key, value);
+    std::string edited;
+    bool refused = static_cast<bool>(WithIniValue(content, section, key, value, edited));
     bool textOk = content.find('\0') == std::string::npos && !content.starts_with("\xFF\xFE") &&
                   !content.starts_with("\xFE\xFF");
     std::string_view trimmedKey = Trim(key);
     bool namesOk = !Breaks(section) && !Breaks(key) && !Breaks(value) && !trimmedKey.empty() &&
                    trimmedKey.find('=') == std::string_view::npos && !trimmedKey.starts_with(';') &&
-                   !trimmedKey.starts_with('[');
-    if (!edited) {
+                   !trimmedKey.starts_with('[') &&
+                   !(Trim(section).empty() && trimmedKey.starts_with("\xEF\xBB\xBF"));
+    if (refused) {
         if (textOk && namesOk) Fail("refused an editable text");
         return 0;
     }
     if (!textOk || !namesOk) Fail("edited what it should have refused");
 
     Found before = Read(content, section, key);
-    Found after = Read(*edited, section, key);
-    std::string_view expected = value;
-    while (!expected.empty() && IsBlank(expected.front())) expected.remove_prefix(1);
+    Found after = Read(edited, section, key);
+    std::string_view expected = Trim(value);
     if (!after.section || !after.value || *after.value != expected) Fail("new value not read back");
     if (after.count != std::max(before.count, 1)) Fail("key count changed");
 
     // Exactly one place changed: at most one line replaced (or given a line break), and at most
-    // a section header and the key line added.
-    LineDiff diff = DiffLines(content, *edited);
+    // a section header and the key line added. A byte-order mark stays and is no line.
+    std::string_view text = content, editedText = edited;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        if (!editedText.starts_with("\xEF\xBB\xBF")) Fail("the byte-order mark was lost");
+        text.remove_prefix(3);
+        editedText.remove_prefix(3);
+    }
+    LineDiff diff = DiffLines(SplitLinesAtAnyBreak(text), SplitLinesAtAnyBreak(editedText));
     if (diff.before.size() > 1 || diff.after.size() > 3) Fail("more than one place changed");
-    if (diff.after.empty() && *edited != content) Fail("a line was dropped");
+    if (diff.after.empty() && edited != content) Fail("a line was dropped");
     if (diff.before.size() == 1 && diff.after.size() > 1) {
         // The line before the addition only gains a line break.
         if (!GainsBreak(diff.before[0], diff.after[0])) Fail("a line before the addition changed");

@@ -18,6 +18,20 @@ inline std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+// The same for a text whose lines may also end with a lone "\r", as profile files' may.
+inline std::vector<std::string_view> SplitLinesAtAnyBreak(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        auto end = text.find_first_of("\r\n");
+        std::size_t length = end == std::string_view::npos       ? text.size()
+                             : text.compare(end, 2, "\r\n") == 0 ? end + 2
+                                                                 : end + 1;
+        lines.push_back(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return lines;
+}
+
 inline std::string_view WithoutBreak(std::string_view line) {
     if (line.ends_with('\n')) line.remove_suffix(1);
     if (line.ends_with('\r')) line.remove_suffix(1);
@@ -37,8 +51,8 @@ struct LineDiff {
     std::vector<std::string_view> before, after;  // the differing middles
 };
 
-inline LineDiff DiffLines(std::string_view original, std::string_view edited) {
-    auto a = SplitLines(original), b = SplitLines(edited);
+inline LineDiff DiffLines(const std::vector<std::string_view>& a,
+                          const std::vector<std::string_view>& b) {
     std::size_t prefix = 0;
     while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) ++prefix;
     std::size_t suffix = 0;
@@ -49,6 +63,10 @@ inline LineDiff DiffLines(std::string_view original, std::string_view edited) {
     diff.before.assign(a.begin() + prefix, a.end() - suffix);
     diff.after.assign(b.begin() + prefix, b.end() - suffix);
     return diff;
+}
+
+inline LineDiff DiffLines(std::string_view unedited, std::string_view edited) {
+    return DiffLines(SplitLines(unedited), SplitLines(edited));
 }
 
 }  // namespace vorsilan::fuzz

@@ -1,5 +1,6 @@
 // Random store bytes through the registry store's text: parse, write a value, parse again. The
-// value must read back exactly, and every line the edit did not replace must still be there.
+// value must read back exactly, and every line the edit did not replace must still be there. The
+// bytes come as they are, after a REGEDIT4 line, or as the text of a 5.00 file (UTF-16LE).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -18,10 +19,10 @@ namespace {
     std::abort();
 }
 
-// Every line of original is in edited, in order, as it was or with a line break added (for its
+// Every line of unedited is in edited, in order, as it was or with a line break added (for its
 // last line); edited may have lines between them.
-bool KeepsAllLines(std::string_view original, std::string_view edited) {
-    auto a = SplitLines(original), b = SplitLines(edited);
+bool KeepsAllLines(std::string_view unedited, std::string_view edited) {
+    auto a = SplitLines(unedited), b = SplitLines(edited);
     std::size_t j = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
         bool last = i + 1 == a.size();
@@ -30,6 +31,55 @@ bool KeepsAllLines(std::string_view original, std::string_view edited) {
         ++j;
     }
     return true;
+}
+
+// The text of a file for comparing lines: a 5.00 file's UTF-16LE as UTF-8 (a lone surrogate
+// in its three-byte form), an 8-bit file as it is.
+std::string Narrow(std::string_view bytes) {
+    if (!bytes.starts_with("\xFF\xFE")) return std::string(bytes);
+    std::string out;
+    auto put = [&](unsigned code) {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | code >> 6);
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | code >> 12);
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | code >> 18);
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    };
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        unsigned code =
+            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size()) {
+            unsigned low = static_cast<unsigned char>(bytes[i + 2]) |
+                           static_cast<unsigned char>(bytes[i + 3]) << 8;
+            if (low >= 0xDC00 && low < 0xE000) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        put(code);
+    }
+    return out;
+}
+
+// The bytes of a 5.00 file whose text is the given bytes, each one a character.
+std::string Unicode(std::string_view text) {
+    std::string out = "\xFF\xFE";
+    std::string whole = "Windows Registry Editor Version 5.00\r\n" + std::string(text);
+    for (char c : whole) {
+        out += c;
+        out += '\0';
+    }
+    return out;
 }
 
 }  // namespace
@@ -43,24 +93,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     value.type = input.ConsumeBool() ? REG_SZ : input.ConsumeIntegral<uint32_t>();
     value.data = input.ConsumeRandomLengthString(32);
     if (value.type == REG_SZ && input.ConsumeBool()) value.data.push_back('\0');
+    int form = input.ConsumeIntegralInRange(0, 2);
     std::string text = input.ConsumeRemainingBytesAsString();
+    if (form == 1) text = "REGEDIT4\r\n" + text;
+    if (form == 2) text = Unicode(text);
 
     RegFile file = RegFile::Parse(text);
     if (file.Serialize() != text) Fail("parsing alone changed the bytes");
+    if (!file.IsEditable()) {
+        if (!file.AddKey(key) || !file.SetValue(key, name, value) || file.Serialize() != text)
+            Fail("a file in neither format was edited");
+        return 0;
+    }
+    auto encoding = file.TextEncoding();
 
     // Step 1: making sure the key exists only adds lines.
     bool keyNameOk = key.find(']') == std::string::npos;
     for (char c : key) keyNameOk = keyNameOk && static_cast<unsigned char>(c) >= 0x20;
     if (!keyNameOk) return 0;  // TRegistry refuses such names before they reach the text
-    file.AddKey(key);
+    if (file.AddKey(key)) Fail("adding a key failed");
     std::string withKey = file.Serialize();
-    if (!KeepsAllLines(text, withKey)) Fail("adding a key lost a line");
+    // Text an 8-bit file cannot hold turns it into a 5.00 file, which rewrites some lines.
+    bool converted = file.TextEncoding() != encoding;
+    if (!converted && !KeepsAllLines(Narrow(text), Narrow(withKey)))
+        Fail("adding a key lost a line");
     if (!RegFile::Parse(withKey).HasKey(key)) Fail("added key not found");
 
     // Step 2: setting the value replaces at most its own line, which must have been that value.
     bool nameOk = true;
     for (char c : name) nameOk = nameOk && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
-    bool set = file.SetValue(key, name, value);
+    bool set = !file.SetValue(key, name, value);
     if (set != nameOk) Fail("SetValue accepted a bad name or refused a good one");
     if (!set) return 0;
     std::string edited = file.Serialize();
@@ -68,15 +130,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto back = reparsed.Value(key, name);
     if (!back || *back != value) Fail("value not read back exactly");
     if (reparsed.Serialize() != edited) Fail("reparsing changed the bytes");
+    if (converted || file.TextEncoding() != encoding) return 0;
 
-    LineDiff diff = DiffLines(withKey, edited);
+    // The lines replaced must have been the value's own line, understood or not: setting the
+    // value in them alone replaces them instead of adding a line.
+    std::string before = Narrow(withKey), after = Narrow(edited);
+    LineDiff diff = DiffLines(before, after);
     if (!diff.before.empty()) {
         std::string block;
         for (std::string_view line : diff.before) block += line;
         bool onlyBreakAdded =
             diff.before.size() == 1 && !diff.after.empty() && GainsBreak(block, diff.after[0]);
-        auto replaced = RegFile::Parse("[K]\n" + block).Value("K", name);
-        if (!onlyBreakAdded && !replaced) Fail("a line other than the value's own was changed");
+        // An 8-bit probe; one that a name it cannot hold turns into a 5.00 file proves nothing.
+        RegFile lines = RegFile::Parse("REGEDIT4\n[K]\n" + block);
+        auto probeEncoding = lines.TextEncoding();
+        std::size_t count = SplitLines(Narrow(lines.Serialize())).size();
+        bool own = !lines.SetValue("K", name, {REG_SZ, std::string(1, '\0')}) &&
+                   (lines.TextEncoding() != probeEncoding ||
+                    SplitLines(Narrow(lines.Serialize())).size() == count);
+        if (!onlyBreakAdded && !own) Fail("a line other than the value's own was changed");
     }
     return 0;
 }

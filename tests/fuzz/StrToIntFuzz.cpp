@@ -7,6 +7,7 @@
 
 #include "platform/Conversion.h"
 #include "platform/Exception.h"
+#include "support/ErrorText.h"
 
 namespace {
 
@@ -53,11 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     std::optional<int64_t> expected = Reference(text);
     std::optional<int64_t> actual;
-    try {
-        actual = vorsilan::StrToInt(text);
-    } catch (const vorsilan::EConvertError& error) {
-        if (error.Message() != "'" + text + "' is not a valid integer value") std::abort();
-    }
+    std::string error = vorsilan::test::ErrorText<vorsilan::EConvertError>(
+        [&] { actual = vorsilan::StrToInt(text); });
+    if (error != vorsilan::test::kNoError && error != "'" + text + "' is not a valid integer value")
+        std::abort();
     if (expected != actual) {
         std::fprintf(stderr, "'%s': expected %s, got %s\n", text.c_str(),
                      expected ? std::to_string(*expected).c_str() : "error",

@@ -2,6 +2,7 @@
 
 #include "platform/Conversion.h"
 #include "platform/Exception.h"
+#include "support/ErrorText.h"
 
 namespace vorsilan {
 namespace {
@@ -37,12 +38,8 @@ class StrToIntRejects : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StrToIntRejects, WithTheTextAsRead) {
     std::string text = GetParam();
-    try {
-        StrToInt(text);
-        FAIL() << "accepted '" << text << "'";
-    } catch (const EConvertError& error) {
-        EXPECT_EQ(error.Message(), "'" + text + "' is not a valid integer value");
-    }
+    EXPECT_EQ(test::ErrorText<EConvertError>([&] { StrToInt(text); }),
+              "'" + text + "' is not a valid integer value");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StrToIntRejects,

@@ -1,29 +1,40 @@
-// The INI writer and the registry store under failures from outside: a full disk, folders and
-// files without permission, links, and very large files. Each case checks that the file was
-// either edited exactly or left byte for byte as it was, with the right error.
+// The INI writer and the registry store under failures from outside: a full disk, a disk that
+// fails to flush, folders and files without permission, links, and very large files. Each case
+// checks that the file was either edited exactly or left byte for byte as it was, with the right
+// error.
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
-#include "TempDir.h"
 #include "platform/Exception.h"
+#include "platform/FileExists.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "support/ErrorText.h"
+#include "support/TempFolder.h"
 
 namespace vorsilan {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using testing::WriteBytes;
+using test::ErrorText;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 
 constexpr const char* kSection = "COMMUNICATIONS";
 constexpr const char* kClient = "net_mdm_client_send_every";
@@ -47,13 +58,54 @@ int InChild(const std::function<int()>& body) {
 }
 
 // 0 when the write raised "Unable to write to <name>", 1 when it succeeded, 2 for another error.
-int WriteOutcome(const std::string& hostName) {
-    try {
-        TIniFile(hostName).WriteString(kSection, kClient, "5");
-        return 1;
-    } catch (const Exception& error) {
-        return error.Message() == "Unable to write to " + hostName ? 0 : 2;
-    }
+int WriteOutcome(const std::string& hostName, const char* key = kClient, const char* value = "5") {
+    std::string error = ErrorText([&] { TIniFile(hostName).WriteString(kSection, key, value); });
+    if (error == test::kNoError) return 1;
+    return error == "Unable to write to " + hostName ? 0 : 2;
+}
+
+// The same for a store save of Path under HKEY_LOCAL_MACHINE\Software\Harvask, which must exist:
+// 0 for "Failed to set data for 'Path'", 1 for success, 2 for another error, 3 when the key
+// did not open.
+int StoreWriteOutcome(const std::string& store) {
+    TRegistry registry{RegistryStore(store)};
+    registry.SetRootKey(RootKey::LocalMachine);
+    if (!registry.OpenKey("\\Software\\Harvask")) return 3;
+    std::string error = ErrorText<ERegistryException>([&] { registry.WriteString("Path", "y"); });
+    if (error == test::kNoError) return 1;
+    return error == "Failed to set data for 'Path'" ? 0 : 2;
+}
+
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__i386__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_I386;
+#endif
+
+// Makes every fsync and fdatasync of this process fail with EIO, as a failing disk reports a
+// write it lost. It cannot be undone, so only a child process may call it. False when the system
+// refuses the filter.
+bool FailEveryFlush() {
+#ifdef __NR_fdatasync
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),  // numbers of another ABI mean other calls
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0 && ::fsync(0) != 0 &&
+           errno == EIO;
+#else
+    return false;
+#endif
 }
 
 // Lets the child run as an ordinary user, so that folder permissions bind it as they bind users.
@@ -64,113 +116,191 @@ bool BecomeNobody() {
 
 class FaultInjection : public ::testing::Test {
 protected:
-    std::string HostName() const { return host + "\\Core.ini"; }
-    std::string CoreIni() const { return host + "/Core.ini"; }
+    std::string HostName() const { return host_ + "\\Core.ini"; }
+    std::string CoreIni() const { return host_ + "/Core.ini"; }
     // The entries of the host folder, to prove no temporary file stayed behind.
-    std::vector<std::string> HostEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(host))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> HostEntries() const { return TempFolder::EntriesOf(host_); }
     void SetUp() override {
-        ::chmod(dir.Path().c_str(), 0755);
-        host = dir / "host";
-        ::mkdir(host.c_str(), 0755);
+        ::chmod(dir_.Path().c_str(), 0755);
+        host_ = dir_ / "host";
+        ::mkdir(host_.c_str(), 0755);
+    }
+    // Makes the host folder take no new file while Core.ini stays writable, for a child that
+    // calls BecomeNobody first.
+    void MakeTheFolderReadOnly() {
+        if (::geteuid() == 0) {
+            ::chown(host_.c_str(), kNobody, kNobody);
+            ::chown(CoreIni().c_str(), kNobody, kNobody);
+        }
+        ::chmod(host_.c_str(), 0555);
+    }
+    // Skips the test where the system refuses the filter that fails every flush.
+    static bool FlushFailuresRefused() {
+        return InChild([] { return FailEveryFlush() ? 0 : 1; }) != 0;
     }
 
-    TempDir dir;
-    std::string host;
-    const std::string before = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n";
-    const std::string after = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n";
+    TempFolder dir_;
+    std::string host_;
+    const std::string before_ = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n";
+    const std::string after_ = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n";
 };
 
 // A folder that takes no new file, with a writable Core.ini: the only case rewritten in place.
+// A new text shorter than the old must leave none of the old tail behind.
 TEST_F(FaultInjection, ReadOnlyFolderWithAWritableFileIsEditedInPlace) {
-    WriteBytes(CoreIni(), before);
-    struct stat original {};
-    ::stat(CoreIni().c_str(), &original);
-    if (::geteuid() == 0) {
-        ::chown(host.c_str(), kNobody, kNobody);
-        ::chown(CoreIni().c_str(), kNobody, kNobody);
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* value;
+        std::string edited;
+    } rows[] = {
+        {"same length", before_, "5", after_},
+        {"shorter", "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=10 ; old\r\nport=1\r\n", "3",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n"},
+    };
+    for (const Row& row : rows) {
+        ::chmod(host_.c_str(), 0755);
+        WriteBytes(CoreIni(), row.text);
+        struct stat first {};
+        ::stat(CoreIni().c_str(), &first);
+        MakeTheFolderReadOnly();
+        EXPECT_EQ(InChild([&] {
+                      return BecomeNobody() ? WriteOutcome(HostName(), kClient, row.value) : 98;
+                  }),
+                  1)
+            << row.what;
+        EXPECT_EQ(ReadBytes(CoreIni()), row.edited) << row.what;
+        struct stat now {};
+        ::stat(CoreIni().c_str(), &now);
+        EXPECT_EQ(now.st_ino, first.st_ino) << row.what << ": rewritten where it stands";
+        EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << row.what;
     }
-    ::chmod(host.c_str(), 0555);
-    EXPECT_EQ(InChild([&] { return BecomeNobody() ? WriteOutcome(HostName()) : 98; }), 1);
-    EXPECT_EQ(ReadBytes(CoreIni()), after);
-    struct stat now {};
-    ::stat(CoreIni().c_str(), &now);
-    EXPECT_EQ(now.st_ino, original.st_ino) << "rewritten where it stands";
-    EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"});
 }
 
 TEST_F(FaultInjection, ReadOnlyFolderWithAWritableFileAndAFullDiskStaysUnchanged) {
-    std::string big = before + std::string(32 * 1024, ';') + "\r\n";
+    std::string big = before_ + std::string(32 * 1024, ';') + "\r\n";
     WriteBytes(CoreIni(), big);
-    if (::geteuid() == 0) {
-        ::chown(host.c_str(), kNobody, kNobody);
-        ::chown(CoreIni().c_str(), kNobody, kNobody);
-    }
-    ::chmod(host.c_str(), 0555);
+    MakeTheFolderReadOnly();
     // The new text is longer than the old; the limit sits between the two sizes.
     int outcome = InChild([&] {
         if (!BecomeNobody()) return 98;
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{big.size(), big.size()};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            TIniFile(HostName()).WriteString(kSection, "a_new_key_that_needs_room", "1");
-            return 1;
-        } catch (const Exception&) {
-            return 0;
-        }
+        return WriteOutcome(HostName(), "a_new_key_that_needs_room", "1");
     });
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(ReadBytes(CoreIni()), big);
 }
 
+// A disk that fails to flush (EIO) has lost the write, so OK must report it; the file keeps its
+// old bytes, whether it was to be replaced or, in a folder that takes no new file, rewritten in
+// place.
+TEST_F(FaultInjection, AFailedFlushFailsTheWriteAndLeavesCoreIniUnchanged) {
+    if (FlushFailuresRefused()) GTEST_SKIP() << "this system refuses seccomp filters";
+    for (bool inPlace : {false, true}) {
+        const char* what = inPlace ? "rewritten in place" : "replaced";
+        ::chmod(host_.c_str(), 0755);
+        WriteBytes(CoreIni(), before_);
+        struct stat first {};
+        ::stat(CoreIni().c_str(), &first);
+        if (inPlace) MakeTheFolderReadOnly();
+        EXPECT_EQ(InChild([&] {
+                      if (inPlace && !BecomeNobody()) return 98;
+                      return FailEveryFlush() ? WriteOutcome(HostName()) : 97;
+                  }),
+                  0)
+            << what;
+        EXPECT_EQ(ReadBytes(CoreIni()), before_) << what;
+        struct stat now {};
+        ::stat(CoreIni().c_str(), &now);
+        EXPECT_EQ(now.st_ino, first.st_ino) << what << ": nothing was renamed over it";
+        EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << what;
+    }
+}
+
+TEST_F(FaultInjection, AFailedFlushFailsTheStoreSaveAndLeavesTheStoreUnchanged) {
+    if (FlushFailuresRefused()) GTEST_SKIP() << "this system refuses seccomp filters";
+    std::string store = host_ + "/registry.reg";
+    const std::string text =
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"x\"\n";
+    WriteBytes(store, text);
+    EXPECT_EQ(InChild([&] { return FailEveryFlush() ? StoreWriteOutcome(store) : 97; }), 0);
+    EXPECT_EQ(ReadBytes(store), text);
+    EXPECT_EQ(HostEntries(), (std::vector<std::string>{"registry.reg", "registry.reg.lock"}))
+        << "only the lock file may stay beside the store";
+}
+
 TEST_F(FaultInjection, ReadOnlyFolderWithoutCoreIniCannotCreateIt) {
-    if (::geteuid() == 0) ::chown(host.c_str(), kNobody, kNobody);
-    ::chmod(host.c_str(), 0555);
+    if (::geteuid() == 0) ::chown(host_.c_str(), kNobody, kNobody);
+    ::chmod(host_.c_str(), 0555);
     EXPECT_EQ(InChild([&] { return BecomeNobody() ? WriteOutcome(HostName()) : 98; }), 0);
     EXPECT_TRUE(HostEntries().empty());
 }
 
 TEST_F(FaultInjection, NoPermissionOnTheFileLeavesItUnchanged) {
-    WriteBytes(CoreIni(), before);
+    WriteBytes(CoreIni(), before_);
     ::chmod(CoreIni().c_str(), 0644);  // root's file: others may read, not write
     EXPECT_EQ(InChild([&] { return BecomeNobody() ? WriteOutcome(HostName()) : 98; }),
               ::geteuid() == 0 ? 0 : 1);
     if (::geteuid() == 0) {
-        EXPECT_EQ(ReadBytes(CoreIni()), before);
+        EXPECT_EQ(ReadBytes(CoreIni()), before_);
     }
+}
+
+// Names in another letter case are found by listing the folder; a folder that may be searched
+// but not listed still yields its exact names, and one that may not be searched yields nothing.
+// Neither fails any other way than with a plain "no".
+TEST_F(FaultInjection, FoldersWithoutPermissionFindExactNamesOnly) {
+    WriteBytes(CoreIni(), before_);
+    ::mkdir((host_ + "/GPL").c_str(), 0755);
+    WriteBytes(host_ + "/GPL/CORE.INI", before_);
+    auto found = [&] {
+        if (!BecomeNobody()) return 98;
+        int bits = 0;
+        if (FileExists(host_ + "\\Core.ini")) bits |= 1;
+        if (FileExists(host_ + "\\CORE.INI")) bits |= 2;       // needs a listing of host
+        if (FileExists(host_ + "\\gpl\\Core.ini")) bits |= 4;  // needs a listing of host
+        if (FileExists(host_ + "\\GPL\\Core.ini")) bits |= 8;  // needs a listing of GPL only
+        if (WriteOutcome(host_ + "\\CORE.INI") == 0) bits |= 16;
+        return bits;
+    };
+    ::chmod(host_.c_str(), 0711);  // others may search, not list
+    EXPECT_EQ(InChild(found), 1 | 8 | 16);
+    ::chmod(host_.c_str(), 0700);  // others may do neither
+    EXPECT_EQ(InChild(found), 16);
+    ::chmod(host_.c_str(), 0755);
+    EXPECT_EQ(HostEntries(), (std::vector<std::string>{"Core.ini", "GPL"}));
+    EXPECT_EQ(ReadBytes(CoreIni()), before_);
+    EXPECT_EQ(ReadBytes(host_ + "/GPL/CORE.INI"), before_);
 }
 
 // A real full disk: a small tmpfs, which only root may mount.
 TEST_F(FaultInjection, FullTmpfsLeavesTheFileUnchanged) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
-    if (::mount("tmpfs", host.c_str(), "tmpfs", 0, "size=256k") != 0)
+    if (::mount("tmpfs", host_.c_str(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "tmpfs mount refused here: " << std::strerror(errno);
-    std::string big = before + std::string(100 * 1024, ';') + "\r\n";
+    std::string big = before_ + std::string(100 * 1024, ';') + "\r\n";
     WriteBytes(CoreIni(), big);
-    WriteBytes(host + "/filler", std::string(120 * 1024, 'x'));  // leaves less than a copy needs
+    WriteBytes(host_ + "/filler", std::string(120 * 1024, 'x'));  // leaves less than a copy needs
     EXPECT_EQ(WriteOutcome(HostName()), 0);
     EXPECT_EQ(ReadBytes(CoreIni()), big);
     EXPECT_EQ(HostEntries(), (std::vector<std::string>{"Core.ini", "filler"}));
-    ::unlink((host + "/filler").c_str());
+    ::unlink((host_ + "/filler").c_str());
     EXPECT_EQ(WriteOutcome(HostName()), 1);  // with room again, the same write succeeds
-    EXPECT_EQ(ReadBytes(CoreIni()).substr(0, after.size() - 2), after.substr(0, after.size() - 2));
-    ::umount2(host.c_str(), MNT_DETACH);
+    EXPECT_EQ(ReadBytes(CoreIni()).substr(0, after_.size() - 2),
+              after_.substr(0, after_.size() - 2));
+    ::umount2(host_.c_str(), MNT_DETACH);
 }
 
 // A hard link is split: Core.ini gets the new text, crash-safely, and the other name keeps the
 // old one. Writing in place would keep the names together but could leave both half-written.
 TEST_F(FaultInjection, HardLinkedFileIsReplacedAndTheOtherNameKeepsTheOldText) {
-    WriteBytes(CoreIni(), before);
-    ASSERT_EQ(::link(CoreIni().c_str(), (dir / "backup.ini").c_str()), 0);
+    WriteBytes(CoreIni(), before_);
+    ASSERT_EQ(::link(CoreIni().c_str(), (dir_ / "backup.ini").c_str()), 0);
     EXPECT_EQ(WriteOutcome(HostName()), 1);
-    EXPECT_EQ(ReadBytes(CoreIni()), after);
-    EXPECT_EQ(ReadBytes(dir / "backup.ini"), before);
+    EXPECT_EQ(ReadBytes(CoreIni()), after_);
+    EXPECT_EQ(ReadBytes(dir_ / "backup.ini"), before_);
 }
 
 TEST_F(FaultInjection, DanglingSymlinkCreatesItsTarget) {
@@ -179,7 +309,8 @@ TEST_F(FaultInjection, DanglingSymlinkCreatesItsTarget) {
     struct stat status {};
     ASSERT_EQ(::lstat(CoreIni().c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
-    EXPECT_EQ(ReadBytes(host + "/real.ini"), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n");
+    EXPECT_EQ(ReadBytes(host_ + "/real.ini"),
+              "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n");
 }
 
 TEST_F(FaultInjection, SymlinkLoopIsRefused) {
@@ -191,9 +322,9 @@ TEST_F(FaultInjection, FiftyMegabyteFileIsEditedExactly) {
     std::string filler;
     filler.reserve(50u << 20);
     while (filler.size() < (50u << 20)) filler += "key_" + std::to_string(filler.size()) + "=x\r\n";
-    WriteBytes(CoreIni(), "[OTHER]\r\n" + filler + before);
+    WriteBytes(CoreIni(), "[OTHER]\r\n" + filler + before_);
     EXPECT_EQ(WriteOutcome(HostName()), 1);
-    EXPECT_EQ(ReadBytes(CoreIni()), "[OTHER]\r\n" + filler + after);
+    EXPECT_EQ(ReadBytes(CoreIni()), "[OTHER]\r\n" + filler + after_);
 }
 
 TEST_F(FaultInjection, OneVeryLongLineIsKept) {
@@ -206,7 +337,7 @@ TEST_F(FaultInjection, OneVeryLongLineIsKept) {
 
 // The store under the same kind of failure.
 TEST_F(FaultInjection, StoreSaveOnAFullDiskLeavesTheStoreUnchanged) {
-    std::string store = dir / "store.reg";
+    std::string store = dir_ / "store.reg";
     std::string text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"x\"\n; " +
                        std::string(64 * 1024, 'c') + "\n";
     WriteBytes(store, text);
@@ -214,15 +345,7 @@ TEST_F(FaultInjection, StoreSaveOnAFullDiskLeavesTheStoreUnchanged) {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{16 * 1024, 16 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        TRegistry registry{RegistryStore(store)};
-        registry.SetRootKey(RootKey::LocalMachine);
-        if (!registry.OpenKey("\\Software\\Harvask")) return 3;
-        try {
-            registry.WriteString("Path", "y");
-            return 1;
-        } catch (const ERegistryException& error) {
-            return error.Message() == "Failed to set data for 'Path'" ? 0 : 2;
-        }
+        return StoreWriteOutcome(store);
     });
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(ReadBytes(store), text);

@@ -26,9 +26,10 @@ class WithIniValueEdits : public ::testing::TestWithParam<Edit> {};
 
 TEST_P(WithIniValueEdits, GivesExactlyTheExpectedBytes) {
     const Edit& edit = GetParam();
-    auto result = WithIniValue(edit.before, edit.section, edit.key, edit.value);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, edit.after);
+    std::string result;
+    ASSERT_EQ(WithIniValue(edit.before, edit.section, edit.key, edit.value, result),
+              std::error_code());
+    EXPECT_EQ(result, edit.after);
 }
 
 // clang-format off
@@ -91,12 +92,93 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, WithIniValueEdits, ::testing::Values(
     Edit{"LoneCrAtTheEndEndsTheLine", "[COMMUNICATIONS]\nport=1\n[OTHER]\r",
          kSection, kClient, "3",
          "[COMMUNICATIONS]\nport=1\nnet_mdm_client_send_every=3\n[OTHER]\r"},
-    Edit{"LoneCrCompletedBeforeANewSection", "[OTHER]\r", kSection, kClient, "3",
-         "[OTHER]\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"},
-    Edit{"LoneCrCompletedBeforeANewKey", "[COMMUNICATIONS]\r", kSection, kClient, "3",
-         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"},
+    // A lone CR is a whole line end: nothing completes it before an added line.
+    Edit{"LoneCrAtTheEndNeedsNothingBeforeANewSection", "[OTHER]\r", kSection, kClient, "3",
+         "[OTHER]\r[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"},
+    Edit{"LoneCrAtTheEndNeedsNothingBeforeANewKey", "[COMMUNICATIONS]\r", kSection, kClient, "3",
+         "[COMMUNICATIONS]\rnet_mdm_client_send_every=3\r\n"},
     Edit{"EightBitBytesKept", "[COMMUNICATIONS]\n\xE9t\xE9=\xFF\nnet_mdm_client_send_every=3\n",
          kSection, kClient, "5", "[COMMUNICATIONS]\n\xE9t\xE9=\xFF\nnet_mdm_client_send_every=5\n"}),
+    [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The lines as the Windows profile reader sees them (checked against Wine's reader): each row is
+// a file on which the reader and a writer with a narrower grammar disagreed, and the edit that
+// makes the reader return the new value.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(ReaderLineGrammar, WithIniValueEdits, ::testing::Values(
+    Edit{"HeaderWithCommentAfterIt", "[COMMUNICATIONS] ; network\r\nport=1\r\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS] ; network\r\nport=1\r\nnet_mdm_client_send_every=5\r\n"},
+    Edit{"HeaderWithTextAfterIt", "[COMMUNICATIONS]x\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5", "[COMMUNICATIONS]x\nnet_mdm_client_send_every=5\n"},
+    Edit{"HeaderNameRunsToTheLastBracket", "[COMMUNICATIONS]x]\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]x]\nnet_mdm_client_send_every=3\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"BracketWithoutCloseIsAKeyLineInTheSection",
+         "[COMMUNICATIONS]\r\n[port\r\nnet_mdm_client_send_every=3\r\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\r\n[port\r\nnet_mdm_client_send_every=5\r\n"},
+    Edit{"TextBeforeTheBracketIsNoHeader", "x [COMMUNICATIONS]\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "x [COMMUNICATIONS]\nnet_mdm_client_send_every=3\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"VerticalTabAndFormFeedAroundAHeader", "\v[\fCOMMUNICATIONS\v]\f\r\nport=1\r\n",
+         kSection, kServer, "3",
+         "\v[\fCOMMUNICATIONS\v]\f\r\nport=1\r\nnet_mdm_server_send_every=3\r\n"},
+    Edit{"VerticalTabAndFormFeedAroundAKey",
+         "[COMMUNICATIONS]\n\f net_mdm_client_send_every\v=\f3\v\n",
+         kSection, kClient, "5", "[COMMUNICATIONS]\n\f net_mdm_client_send_every\v=\f5\n"},
+    Edit{"DosEndOfFileMarkIsABlank", "\x1A[COMMUNICATIONS]\nnet_mdm_client_send_every=3\x1A\n",
+         kSection, kClient, "5", "\x1A[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"NoBreakSpaceIsText", "[COMMUNICATIONS]\n\xA0net_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\n\xA0net_mdm_client_send_every=3\nnet_mdm_client_send_every=5\n"},
+    Edit{"BlankLinesOfEveryBlank", "[COMMUNICATIONS]\nport=1\n \t\v\f\x1A\n\n[X]\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\nport=1\nnet_mdm_client_send_every=5\n \t\v\f\x1A\n\n[X]\n"},
+    Edit{"KeyWithoutEqualsGetsTheValue",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every\r\nport=1\r\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"},
+    Edit{"KeyWithoutEqualsShadowsALaterLine",
+         "[COMMUNICATIONS]\n  NET_MDM_CLIENT_SEND_EVERY \t\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\n  NET_MDM_CLIENT_SEND_EVERY=5 \t\nnet_mdm_client_send_every=3\n"},
+    Edit{"IndentedCommentIsNoKey", "[COMMUNICATIONS]\n\v ;net_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\n\v ;net_mdm_client_send_every=3\nnet_mdm_client_send_every=5\n"},
+    Edit{"CommentedHeaderIsNoHeader", ";[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         ";[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"FirstOfTwoSectionsInOtherCaseGetsTheKey",
+         "[communications]\nport=1\n[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[communications]\nport=1\nnet_mdm_client_send_every=5\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n"},
+    Edit{"LoneCrEndsLines",
+         "[VIDEO]\rfps=60\r[COMMUNICATIONS]\rnet_mdm_client_send_every=3\rport=1\r",
+         kSection, kClient, "5",
+         "[VIDEO]\rfps=60\r[COMMUNICATIONS]\rnet_mdm_client_send_every=5\rport=1\r"},
+    Edit{"LoneCrFileGetsCrlfForAnAddedKey", "[COMMUNICATIONS]\rport=1\r[OTHER]\r",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\rport=1\rnet_mdm_client_send_every=5\r\n[OTHER]\r"},
+    Edit{"LoneCrFileGetsCrlfForAnAddedSection", "[VIDEO]\rfps=60", kSection, kClient, "5",
+         "[VIDEO]\rfps=60\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"},
+    Edit{"LfThenCrIsTwoLineEnds", "[COMMUNICATIONS]\n\rport=1\n\r", kSection, kClient, "5",
+         "[COMMUNICATIONS]\n\rport=1\nnet_mdm_client_send_every=5\n\r"},
+    Edit{"BlanksAfterTheByteOrderMark", "\xEF\xBB\xBF \t[COMMUNICATIONS]\r\n",
+         kSection, kClient, "5",
+         "\xEF\xBB\xBF \t[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"},
+    Edit{"SecondByteOrderMarkIsText", "\xEF\xBB\xBF\xEF\xBB\xBF[COMMUNICATIONS]\n",
+         kSection, kClient, "5",
+         "\xEF\xBB\xBF\xEF\xBB\xBF[COMMUNICATIONS]\n[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"NamelessSectionIsTheLinesBeforeTheFirstHeader", "k=1\n[]\nk=2\n", "", "k", "3",
+         "k=3\n[]\nk=2\n"},
+    Edit{"NamelessSectionKeyAddedAtTheTop", "\xEF\xBB\xBF[A]\nx=1\n", "", "k", "3",
+         "\xEF\xBB\xBFk=3\n[A]\nx=1\n"}),
     [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -114,9 +196,13 @@ TEST(WithIniValue, RefusesWhatItCannotEditSafely) {
         {"equals in key", "", kSection, "a=b", "3"},
         {"empty key", "", kSection, "  ", "3"},
         {"comment key", "", kSection, ";a", "3"},
+        {"byte-order mark at the top", "", "", "\xEF\xBB\xBFk", "3"},
     };
-    for (const Row& row : rows)
-        EXPECT_FALSE(WithIniValue(row.content, row.section, row.key, row.value)) << row.why;
+    for (const Row& row : rows) {
+        std::string edited = "untouched";
+        EXPECT_TRUE(WithIniValue(row.content, row.section, row.key, row.value, edited)) << row.why;
+        EXPECT_EQ(edited, "untouched") << row.why;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Exception.h"
+#include "platform/ExecutablePath.h"
 #include "platform/Messages.h"
+#include "platform/TextUtil.h"
 
 namespace vorsilan {
 namespace {

@@ -2,19 +2,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "TempDir.h"
 #include "platform/FileExists.h"
 #include "platform/HostPath.h"
+#include "support/TempFolder.h"
 
 namespace vorsilan {
 namespace {
 
-using testing::TempDir;
-using testing::WriteBytes;
+using test::ScopedEnv;
+using test::TempFolder;
+using test::WriteBytes;
 
 TEST(NativePath, BackslashesAreSeparatorsAndRunsCountAsOne) {
-    TempDir prefix;  // a Wine prefix without drives: drive letters stay as they stand
-    testing::ScopedEnv wine("WINEPREFIX", prefix.Path().c_str());
+    TempFolder prefix;  // a Wine prefix without drives: drive letters stay as they stand
+    ScopedEnv wine("WINEPREFIX", prefix.Path().c_str());
     struct Row {
         const char* host;
         const char* native;
@@ -32,7 +33,7 @@ TEST(NativePath, BackslashesAreSeparatorsAndRunsCountAsOne) {
 }
 
 TEST(NativePath, DriveLettersGoThroughTheWinePrefix) {
-    TempDir home;
+    TempFolder home;
     const std::string prefix = home / ".wine";
     ::mkdir(prefix.c_str(), 0700);
     ::mkdir((prefix + "/drive_c").c_str(), 0700);
@@ -41,10 +42,10 @@ TEST(NativePath, DriveLettersGoThroughTheWinePrefix) {
     ::symlink("/", (prefix + "/dosdevices/z:").c_str());
     ::mkdir((prefix + "/drive_c/GPL").c_str(), 0700);
     WriteBytes(prefix + "/drive_c/GPL/Core.ini", "");
-    testing::ScopedEnv homeEnv("HOME", home.Path().c_str());
+    ScopedEnv homeEnv("HOME", home.Path().c_str());
 
     for (const char* wineprefix : {static_cast<const char*>(nullptr), "", prefix.c_str()}) {
-        testing::ScopedEnv wine("WINEPREFIX", wineprefix);
+        ScopedEnv wine("WINEPREFIX", wineprefix);
         struct Row {
             std::string host, native;
         } rows[] = {
@@ -67,38 +68,38 @@ TEST(NativePath, DriveLettersGoThroughTheWinePrefix) {
 
 class FileExistsTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir_;
 };
 
 TEST_F(FileExistsTest, TrueForFilesOfAnyKindButFolders) {
-    WriteBytes(dir / "Core.ini", "x");
-    WriteBytes(dir / ".hidden", "");
-    WriteBytes(dir / "readonly", "");
-    ::chmod((dir / "readonly").c_str(), 0444);
-    ::mkdir((dir / "folder").c_str(), 0700);
-    ::mkdir((dir / "host").c_str(), 0700);
-    ::mkdir((dir / "host/Core.ini").c_str(), 0700);
-    ::symlink((dir / "Core.ini").c_str(), (dir / "link").c_str());
-    ::symlink((dir / "missing").c_str(), (dir / "dangling").c_str());
-    ::symlink((dir / "folder").c_str(), (dir / "folderlink").c_str());
+    WriteBytes(dir_ / "Core.ini", "x");
+    WriteBytes(dir_ / ".hidden", "");
+    WriteBytes(dir_ / "readonly", "");
+    ::chmod((dir_ / "readonly").c_str(), 0444);
+    ::mkdir((dir_ / "folder").c_str(), 0700);
+    ::mkdir((dir_ / "host").c_str(), 0700);
+    ::mkdir((dir_ / "host/Core.ini").c_str(), 0700);
+    ::symlink((dir_ / "Core.ini").c_str(), (dir_ / "link").c_str());
+    ::symlink((dir_ / "missing").c_str(), (dir_ / "dangling").c_str());
+    ::symlink((dir_ / "folder").c_str(), (dir_ / "folderlink").c_str());
 
     struct Row {
         std::string path;
         bool exists;
     } rows[] = {
-        {dir.Path() + "\\Core.ini", true},
-        {dir.Path() + "\\\\Core.ini", true},  // doubled separator counts as one
-        {dir.Path() + "\\.\\Core.ini", true},
-        {dir.Path() + "/.hidden", true},
-        {dir.Path() + "/readonly", true},
-        {dir.Path() + "/link", true},
-        {dir.Path() + "\\host\\Core.ini", false},  // a folder named Core.ini is no file
-        {dir.Path() + "/folder", false},
-        {dir.Path() + "/folderlink", false},
-        {dir.Path() + "/dangling", false},
-        {dir.Path() + "/missing", false},
-        {dir.Path() + "/nofolder/Core.ini", false},
-        {dir.Path() + "/Core.ini/Core.ini", false},  // a file used as a folder
+        {dir_.Path() + "\\Core.ini", true},
+        {dir_.Path() + "\\\\Core.ini", true},  // doubled separator counts as one
+        {dir_.Path() + "\\.\\Core.ini", true},
+        {dir_.Path() + "/.hidden", true},
+        {dir_.Path() + "/readonly", true},
+        {dir_.Path() + "/link", true},
+        {dir_.Path() + "\\host\\Core.ini", false},  // a folder named Core.ini is no file
+        {dir_.Path() + "/folder", false},
+        {dir_.Path() + "/folderlink", false},
+        {dir_.Path() + "/dangling", false},
+        {dir_.Path() + "/missing", false},
+        {dir_.Path() + "/nofolder/Core.ini", false},
+        {dir_.Path() + "/Core.ini/Core.ini", false},  // a file used as a folder
         {"", false},
         {std::string(5000, 'a'), false},  // a name too long for the system
     };
@@ -106,11 +107,11 @@ TEST_F(FileExistsTest, TrueForFilesOfAnyKindButFolders) {
 }
 
 TEST_F(FileExistsTest, RelativeTextIsResolvedAgainstTheCurrentFolder) {
-    ::mkdir((dir / "host").c_str(), 0700);
-    WriteBytes(dir / "host/Core.ini", "");
+    ::mkdir((dir_ / "host").c_str(), 0700);
+    WriteBytes(dir_ / "host/Core.ini", "");
     char previous[4096];
     ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+    ASSERT_EQ(::chdir(dir_.Path().c_str()), 0);
     EXPECT_TRUE(FileExists("host\\Core.ini"));
     EXPECT_TRUE(FileExists("host\\\\Core.ini"));  // folder text with a trailing separator
     EXPECT_EQ(FileExists("\\Core.ini"), FileExists("/Core.ini"));  // empty folder: the root

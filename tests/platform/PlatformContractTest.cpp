@@ -7,22 +7,27 @@
 #include <windows.h>
 #endif
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "platform/Exception.h"
 #include "platform/FileExists.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "support/ErrorText.h"
+#include "support/TempFolder.h"
 
 namespace vorsilan {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorText;
+using test::ReadBytes;
+using test::WriteBytes;
 
 #ifdef _WIN32
 constexpr bool kWindowsBackend = true;
@@ -47,45 +52,20 @@ std::string RandomName() {
     return std::to_string(random()) + std::to_string(random());
 }
 
-void SetEnvironment(const char* name, const std::string& value) {
-#ifdef _WIN32
-    _putenv_s(name, value.c_str());
-#else
-    ::setenv(name, value.c_str(), 1);
-#endif
-}
-
 // A scratch folder, removed afterwards; on our own backend it also holds the registry store.
 class Scratch {
 public:
-    Scratch() : dir_(fs::temp_directory_path() / ("vorsilan-contract-" + RandomName())) {
-        fs::create_directories(dir_);
-        if (!kWindowsBackend) SetEnvironment("XDG_CONFIG_HOME", (dir_ / "config").string());
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        for (auto& entry : fs::recursive_directory_iterator(dir_, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
+    Scratch() {
+        if (!kWindowsBackend) store_.emplace("XDG_CONFIG_HOME", (folder_ / "config").c_str());
     }
     // A name inside the folder, in the host's own form.
-    std::string Host(const std::string& name) const { return dir_.string() + kSeparator + name; }
-    fs::path Path(const std::string& name) const { return dir_ / name; }
+    std::string Host(const std::string& name) const { return folder_.Path() + kSeparator + name; }
+    fs::path Path(const std::string& name) const { return fs::path(folder_.Path()) / name; }
 
 private:
-    fs::path dir_;
+    test::TempFolder folder_;
+    std::optional<test::ScopedEnv> store_;
 };
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // section -> key -> value, as a reader of the host's INI format sees the file.
 std::map<std::string, std::map<std::string, std::string>> ReadIni(const std::string& text) {
@@ -167,15 +147,30 @@ TEST(IniFileContract, AMissingFileIsCreatedWithTheSection) {
     EXPECT_EQ(values.size(), 1u);
 }
 
+TEST(IniFileContract, ANameInAnotherCaseIsTheFileWritten) {
+    Scratch scratch;
+    fs::create_directories(scratch.Path("Games") / "GPL");
+    const fs::path file = scratch.Path("Games") / "GPL" / "CORE.INI";
+    WriteBytes(file, "[COMMUNICATIONS]\r\nport=1\r\n");
+    const std::string name = scratch.Host("games") + kSeparator + "gpl" + kSeparator + "Core.ini";
+    EXPECT_TRUE(FileExists(name));
+    TIniFile(name).WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
+    auto values = ReadIni(ReadBytes(file));
+    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_client_send_every"], "5");
+    EXPECT_EQ(values["COMMUNICATIONS"]["port"], "1");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"CORE.INI"}) << "no second spelling beside it";
+}
+
 TEST(IniFileContract, AMissingFolderFailsWithTheNameAsBuilt) {
     Scratch scratch;
     const std::string name = scratch.Host("missing") + kSeparator + "Core.ini";
-    try {
-        TIniFile(name).WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
-        FAIL() << "wrote into a missing folder";
-    } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), "Unable to write to " + name);
-    }
+    EXPECT_EQ(ErrorText([&] {
+                  TIniFile(name).WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
+              }),
+              "Unable to write to " + name);
 }
 
 TEST(IniFileContract, AReadOnlyFileIsRefused) {
@@ -185,13 +180,13 @@ TEST(IniFileContract, AReadOnlyFileIsRefused) {
     fs::permissions(scratch.Path("Core.ini"),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    bool refused = false;
-    try {
+    std::string error = ErrorText([&] {
         TIniFile(scratch.Host("Core.ini"))
             .WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
-    } catch (const Exception& error) {
-        refused = true;
-        EXPECT_EQ(error.Message(), "Unable to write to " + scratch.Host("Core.ini"));
+    });
+    bool refused = error != test::kNoError;
+    if (refused) {
+        EXPECT_EQ(error, "Unable to write to " + scratch.Host("Core.ini"));
     }
     std::string after = ReadBytes(scratch.Path("Core.ini"));
     if (UnderWine()) {
@@ -208,34 +203,30 @@ TEST(IniFileContract, AReadOnlyFileIsRefused) {
 class RegistryContract : public ::testing::Test {
 protected:
     // A key of this test run's own, so that runs never meet.
-    const std::string key = "\\Software\\VorsilanContract" + RandomName();
-    Scratch scratch;  // on our own backend, the store lives here
+    const std::string key_ = "\\Software\\VorsilanContract" + RandomName();
+    Scratch scratch_;  // on our own backend, the store lives here
 };
 
 TEST_F(RegistryContract, AFreshAccessorHasTheCurrentUserRootAndNoKey) {
     TRegistry registry;
-    EXPECT_EQ(registry.RootKey(), RootKey::CurrentUser);
+    EXPECT_EQ(registry.Root(), RootKey::CurrentUser);
     EXPECT_EQ(registry.Access(), 0xF003Fu);
     EXPECT_FALSE(registry.HasCurrentKey());
     EXPECT_EQ(registry.ReadString("Path"), "");
-    try {
-        registry.WriteString("Path", "x");
-        FAIL() << "wrote without an open key";
-    } catch (const ERegistryException& error) {
-        EXPECT_EQ(error.Message(), "Failed to set data for 'Path'");
-    }
+    EXPECT_EQ(ErrorText<ERegistryException>([&] { registry.WriteString("Path", "x"); }),
+              "Failed to set data for 'Path'");
 }
 
 TEST_F(RegistryContract, CreateOpenWriteAndReadBack) {
     TRegistry registry;
     registry.SetRootKey(RootKey::LocalMachine);
-    EXPECT_FALSE(registry.KeyExists(key));
-    EXPECT_FALSE(registry.OpenKey(key));
-    EXPECT_TRUE(registry.CreateKey(key));
-    EXPECT_FALSE(registry.HasCurrentKey()) << "creating a key does not open it";
-    EXPECT_TRUE(registry.KeyExists(key));
-    EXPECT_FALSE(registry.HasCurrentKey()) << "the key test leaves no key open";
-    ASSERT_TRUE(registry.OpenKey(key));
+    EXPECT_FALSE(registry.KeyExists(key_));
+    EXPECT_FALSE(registry.OpenKey(key_));
+    EXPECT_TRUE(registry.CreateKey(key_));
+    EXPECT_FALSE(registry.HasCurrentKey()) << "creating a key_ does not open it";
+    EXPECT_TRUE(registry.KeyExists(key_));
+    EXPECT_FALSE(registry.HasCurrentKey()) << "the key_ test leaves no key_ open";
+    ASSERT_TRUE(registry.OpenKey(key_));
     EXPECT_EQ(registry.ReadString("Missing"), "");
     const std::string texts[] = {
         "c:\\", "", "C:\\Games\\GPL\\", "with \"quotes\"", "trailing  ", "%PATH%", "0", "-1"};
@@ -249,22 +240,22 @@ TEST_F(RegistryContract, CreateOpenWriteAndReadBack) {
 
     TRegistry other;  // a second accessor sees what the first one stored
     other.SetRootKey(RootKey::LocalMachine);
-    ASSERT_TRUE(other.OpenKey(key));
+    ASSERT_TRUE(other.OpenKey(key_));
     EXPECT_EQ(other.ReadString("Path"), "-1");
 }
 
 TEST_F(RegistryContract, RelativePathsAndRootChanges) {
     TRegistry registry;
     registry.SetRootKey(RootKey::LocalMachine);
-    registry.CreateKey(key + "\\Sub");
-    ASSERT_TRUE(registry.OpenKey(key));
+    registry.CreateKey(key_ + "\\Sub");
+    ASSERT_TRUE(registry.OpenKey(key_));
     EXPECT_TRUE(registry.OpenKey("Sub")) << "relative to the open key";
     registry.WriteString("Where", "sub");
-    EXPECT_TRUE(registry.OpenKey(key));
+    EXPECT_TRUE(registry.OpenKey(key_));
     EXPECT_EQ(registry.ReadString("Where"), "");
     registry.SetRootKey(RootKey::CurrentUser);
     EXPECT_FALSE(registry.HasCurrentKey()) << "changing the root closes the key";
-    EXPECT_FALSE(registry.OpenKey(key)) << "the key lives under the other root";
+    EXPECT_FALSE(registry.OpenKey(key_)) << "the key_ lives under the other root";
 }
 
 }  // namespace

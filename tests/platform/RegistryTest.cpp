@@ -4,38 +4,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TempDir.h"
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "support/ErrorText.h"
+#include "support/TempFolder.h"
 
 namespace vorsilan {
 namespace {
 
-using testing::ReadBytes;
-using testing::ScopedEnv;
-using testing::TempDir;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::ScopedEnv;
+using test::TempFolder;
+using test::WriteBytes;
 
 constexpr const char* kKey = "\\Software\\Harvask";
 constexpr const char* kHeader = "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n";
 
 template <typename Call>
 std::string RegistryError(Call call) {
-    try {
-        call();
-    } catch (const ERegistryException& error) {
-        return error.Message();
-    }
-    return "(no error)";
+    return test::ErrorText<ERegistryException>(call);
 }
 
 class RegistryTest : public ::testing::Test {
 protected:
-    std::string StorePath() const { return dir / "config/vorsilan/registry.reg"; }
+    std::string StorePath() const { return dir_ / "config/vorsilan/registry.reg"; }
     RegistryStore Store() const { return RegistryStore(StorePath()); }
     void WriteStore(const std::string& text) {
-        ::mkdir((dir / "config").c_str(), 0700);
-        ::mkdir((dir / "config/vorsilan").c_str(), 0700);
+        ::mkdir((dir_ / "config").c_str(), 0700);
+        ::mkdir((dir_ / "config/vorsilan").c_str(), 0700);
         WriteBytes(StorePath(), text);
     }
     // An accessor on the test's store with HKEY_LOCAL_MACHINE as root and the key opened.
@@ -46,12 +42,12 @@ protected:
         return registry;
     }
 
-    TempDir dir;
+    TempFolder dir_;
 };
 
 TEST_F(RegistryTest, AFreshAccessorHasTheCurrentUserRootFullAccessAndNoKey) {
     TRegistry registry(Store());
-    EXPECT_EQ(registry.RootKey(), RootKey::CurrentUser);
+    EXPECT_EQ(registry.Root(), RootKey::CurrentUser);
     EXPECT_EQ(registry.Access(), 0xF003Fu);
     EXPECT_FALSE(registry.HasCurrentKey());
     EXPECT_EQ(registry.ReadString("Path"), "");
@@ -72,12 +68,18 @@ TEST_F(RegistryTest, FirstRunCreatesTheKeyWithItsDefaults) {
     registry.WriteString("Path", "c:\\");
     registry.WriteString("Type", "0");
     registry.CloseKey();
-    EXPECT_EQ(ReadBytes(StorePath()),
-              std::string("REGEDIT4\n\n") + kHeader + "\"Path\"=\"c:\\\\\"\n\"Type\"=\"0\"\n");
+    // A new store is a 5.00 export: UTF-16LE with a byte-order mark, CRLF.
+    std::string text =
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
+        "\"Path\"=\"c:\\\\\"\r\n\"Type\"=\"0\"\r\n";
+    std::string expected = "\xFF\xFE";
+    for (char c : text) expected += std::string{c, '\0'};
+    EXPECT_EQ(ReadBytes(StorePath()), expected);
     struct stat status {};
-    ASSERT_EQ(::stat((dir / "config/vorsilan").c_str(), &status), 0);
+    ASSERT_EQ(::stat((dir_ / "config/vorsilan").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    ASSERT_EQ(::stat((dir / "config").c_str(), &status), 0);
+    ASSERT_EQ(::stat((dir_ / "config").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
@@ -103,11 +105,8 @@ TEST_F(RegistryTest, ReadStringCases) {
     };
     for (const Row& row : rows) {
         std::string result;
-        try {
-            result = registry->ReadString(row.name);
-        } catch (const ERegistryException& error) {
-            result = "error: " + error.Message();
-        }
+        std::string error = RegistryError([&] { result = registry->ReadString(row.name); });
+        if (error != test::kNoError) result = "error: " + error;
         EXPECT_EQ(result, row.result) << row.name;
     }
 }
@@ -162,7 +161,7 @@ TEST_F(RegistryTest, KeyPathsAreAbsoluteWithABackslashElseRelativeToTheOpenKey) 
 }
 
 TEST_F(RegistryTest, ErrorMessages) {
-    WriteBytes(dir / "config", "a file where the folder should be");
+    WriteBytes(dir_ / "config", "a file where the folder should be");
     TRegistry blocked(Store());
     blocked.SetRootKey(RootKey::LocalMachine);
     EXPECT_FALSE(blocked.KeyExists(kKey));
@@ -200,8 +199,8 @@ TEST_F(RegistryTest, AReadOnlyStoreHasNoKeyWithFullAccess) {
 }
 
 TEST_F(RegistryTest, AFolderInPlaceOfTheStoreIsNoStore) {
-    ::mkdir((dir / "config").c_str(), 0700);
-    ::mkdir((dir / "config/vorsilan").c_str(), 0700);
+    ::mkdir((dir_ / "config").c_str(), 0700);
+    ::mkdir((dir_ / "config/vorsilan").c_str(), 0700);
     ::mkdir(StorePath().c_str(), 0700);
     TRegistry registry(Store());
     registry.SetRootKey(RootKey::LocalMachine);

@@ -14,7 +14,7 @@
 
 #include "Widgetset_qt.h"
 #include "Xpm.h"
-#include "platform/Messages.h"
+#include "platform/ExecutablePath.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"
 
@@ -52,6 +52,7 @@ void Initialize() {
     configured = QApplication::instance();
     // The loop ends when the main form closes, not when a box over a hidden form does.
     QApplication::setQuitOnLastWindowClosed(false);
+    qtws::InstallAccessibility();
     // The form asks for "MS Sans Serif"; name the closest faces a Linux desktop has.
     QFont::insertSubstitutions("MS Sans Serif",
                                {"Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});

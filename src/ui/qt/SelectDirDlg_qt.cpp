@@ -62,12 +62,15 @@ TSelectDirDlg::TSelectDirDlg(QWidget* parent) : QDialog(parent) {
     directories_->setStyleSheet("QTreeView::branch { image: none; border-image: none; }");
     auto* directoriesLabel = new QLabel("&Directories:", this);
     directoriesLabel->setBuddy(directories_);
+    // Qt's list views take no name from a buddy label; a screen reader needs the caption.
+    directories_->setAccessibleName("Directories:");
 
     files_ = new QListWidget(this);
     files_->setObjectName("files");
     files_->setEnabled(false);
     auto* filesLabel = new QLabel("&Files: (*.*)", this);
     filesLabel->setBuddy(files_);
+    files_->setAccessibleName("Files: (*.*)");
 
     drives_ = new QComboBox(this);
     drives_->setObjectName("drives");

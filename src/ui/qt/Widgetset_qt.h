@@ -53,5 +53,9 @@ void InstallKeyFilter(QWidget* widget);
 void CentreWindow(QWidget* window, QPoint centre);
 void CentreOnPrimaryScreen(QWidget* window);
 
+// Tells assistive technology what the components are; the interfaces it installs are asked
+// before the toolkit's own. Called once the QApplication exists.
+void InstallAccessibility();
+
 }  // namespace qtws
 }  // namespace vorsilan

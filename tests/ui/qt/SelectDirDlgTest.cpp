@@ -160,6 +160,7 @@ void SelectDirDlgTest::wineDrivesAreOfferedAsLetters() {
     // The default folder text "c:\" starts the chooser on the Wine C: drive.
     QCOMPARE(TSelectDirDlg::StartFolder("c:\\"), driveC);
     QCOMPARE(TSelectDirDlg::StartFolder("C:\\GPL\\missing"), driveC + "/GPL");
+    QCOMPARE(TSelectDirDlg::StartFolder("c:\\gpl"), driveC + "/GPL");  // found in another case
     dialog.OpenFolder(TSelectDirDlg::StartFolder("C:\\GPL"));
     QCOMPARE(dialog.DriveList()->currentText(), QString("c:"));
     qunsetenv("WINEPREFIX");

@@ -1,5 +1,3 @@
-#include "FileContent.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 #include <random>
+
+#include "FileContent.h"
 
 namespace vorsilan {
 namespace {
@@ -166,10 +166,12 @@ std::error_code ResolveSymlinks(const std::string& path, std::string& target) {
     return std::make_error_code(std::errc::too_many_symbolic_link_levels);
 }
 
-bool CanReadAndReplace(const std::string& path) {
+std::error_code CheckReadAndReplace(const std::string& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
-    return !IsReadOnly(status) && ::access(path.c_str(), R_OK | W_OK) == 0;
+    if (::stat(path.c_str(), &status) != 0) return LastError();
+    if (S_ISDIR(status.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    if (IsReadOnly(status)) return std::make_error_code(std::errc::permission_denied);
+    return ::access(path.c_str(), R_OK | W_OK) == 0 ? std::error_code{} : LastError();
 }
 
 std::error_code ReplaceFileContent(const std::string& path, std::string_view content,

@@ -1,0 +1,69 @@
+#include "Registry.h"
+
+namespace vorsilan {
+namespace {
+
+// The key's path in the store, e.g. "HKEY_LOCAL_MACHINE\Software\Harvask".
+std::string FullPath(RootKey root, const std::string& path) {
+    return path.empty() ? RootKeyName(root) : RootKeyName(root) + "\\" + path;
+}
+
+std::error_code NoSuchEntry() {
+    return std::make_error_code(std::errc::no_such_file_or_directory);
+}
+
+}  // namespace
+
+TRegistry::TRegistry() : store_(RegistryStore::Default()) {}
+
+TRegistry::TRegistry(RegistryStore store) : store_(std::move(store)) {}
+
+std::error_code TRegistry::SystemCheckKey(const std::string& path) const {
+    if (auto error = store_.CheckFullAccess()) return error;
+    RegFile file;
+    if (auto error = store_.Load(file)) return error;
+    return path.empty() || file.HasKey(FullPath(root_, path)) ? std::error_code{} : NoSuchEntry();
+}
+
+// The open key is remembered by its path alone: there is nothing to hold open in the store.
+std::error_code TRegistry::SystemOpenKey(const std::string& path) {
+    return SystemCheckKey(path);
+}
+
+std::error_code TRegistry::SystemCreateKey(const std::string& path) const {
+    std::string full = FullPath(root_, path);
+    for (char c : full)
+        if (static_cast<unsigned char>(c) < 0x20 || c == ']')  // no key line holds it
+            return std::make_error_code(std::errc::invalid_argument);
+    return store_.Update(RegistryStore::WhenMissing::Create,
+                         [&](RegFile& file) { return file.AddKey(full); });
+}
+
+TRegistry::ValueLookup TRegistry::SystemLookUpValue(const std::string& name) const {
+    // One read of the store answers both the size and the data query, so the two never
+    // disagree; a store that cannot be read counts as a failed size query.
+    ValueLookup lookup;
+    RegFile file;
+    if ((lookup.sizeError = store_.Load(file))) return lookup;
+    if (!open_) {
+        lookup.sizeError = NoSuchEntry();
+        return lookup;
+    }
+    if (auto found = file.Value(FullPath(root_, currentPath_), name))
+        lookup.value = *found;
+    else
+        lookup.sizeError = NoSuchEntry();
+    return lookup;
+}
+
+std::error_code TRegistry::SystemWriteString(const std::string& name, const std::string& value) {
+    if (!open_) return NoSuchEntry();
+    std::string key = FullPath(root_, currentPath_);
+    return store_.Update(RegistryStore::WhenMissing::Fail, [&](RegFile& file) {
+        return file.SetValue(key, name, {REG_SZ, value + '\0'});
+    });
+}
+
+void TRegistry::SystemCloseKey() {}
+
+}  // namespace vorsilan
