@@ -1,7 +1,6 @@
 // The dialog's behaviour, written once against the component layer, so that the same cases run
 // on every widgetset.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "Main.h"
+#include "TestStore.h"
 #include "support/TempFolder.h"
 #include "support/Utf16.h"
 #include "ui/Application.h"
@@ -53,6 +53,20 @@ std::string StoreLine(const std::string& name, const std::string& text) {
     return "\"" + name + "\"=\"" + escaped + "\"\n";
 }
 
+// Whether a file made read-only can still be opened for writing: Wine run by root maps the
+// read-only attribute to the file's mode, which root's writes pass.
+bool WritableDespiteReadOnly([[maybe_unused]] const std::string& path) {
+#ifdef _WIN32
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+#else
+    return false;  // the Linux writer refuses read-only files itself, for root too
+#endif
+}
+
 std::string NameOf(const TControl* control) {
     return control ? control->Name() : std::string("(none)");
 }
@@ -62,8 +76,8 @@ std::string NameOf(const TControl* control) {
 class MainTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        ::setenv("WINEPREFIX", (dir_ / "wine").c_str(), 1);
+        config_.emplace("XDG_CONFIG_HOME", (dir_ / "config").c_str());
+        wine_.emplace("WINEPREFIX", (dir_ / "wine").c_str());
         previousFolder_ = fs::current_path();
         fs::current_path(dir_.Path());
         WriteAll(CoreIni(), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n");
@@ -85,24 +99,38 @@ protected:
         application_.reset();
         form_ = nullptr;
         fs::current_path(previousFolder_);
-        ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("WINEPREFIX");
+        wine_.reset();
+        config_.reset();
     }
 
-    std::string StorePath() const { return dir_ / "config/vorsilan/registry.reg"; }
-    std::string Host() const { return dir_ / "host"; }
-    std::string CoreIni() const { return Host() + "/Core.ini"; }
+#ifndef _WIN32
+    std::string StorePath() const {
+        return dir_ / "config/vorsilan/registry.reg";
+    }
+#endif
+    std::string Host() const {
+        return dir_ / "host";
+    }
+    std::string CoreIni() const {
+        return Host() + "/Core.ini";
+    }
     void StoreChoices(const std::string& values) {
-        WriteAll(StorePath(), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" + values);
+        store_.Write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" + values);
     }
     void Show() {
         form_->Show();
         ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
     }
-    void ClickOk() { form_->btnOk->SimulateClick(); }
-    TWinControl* Focused() const { return form_->FocusedControl(); }
+    void ClickOk() {
+        form_->btnOk->SimulateClick();
+    }
+    TWinControl* Focused() const {
+        return form_->FocusedControl();
+    }
 
     vorsilan::test::TempFolder dir_;
+    vorsilan::test::TestStore store_{dir_.Path()};
+    std::optional<vorsilan::test::ScopedEnv> config_, wine_;
     fs::path previousFolder_;
     std::unique_ptr<TApplication> application_;
     TdlgMain* form_ = nullptr;
@@ -170,7 +198,7 @@ TEST_F(MainTest, ControlsHaveAccessibleNames) {
 TEST_F(MainTest, ShowWithoutAStoredKeyCreatesItWithTheDefaults) {
     Show();
     EXPECT_EQ(errors_, Errors{});
-    EXPECT_EQ(ReadAll(StorePath()), kDefaultStore);
+    EXPECT_EQ(store_.Text(), store_.Expected(kDefaultStore));
     EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
     EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
     EXPECT_EQ(checks_, 1);
@@ -196,7 +224,7 @@ TEST_P(MainLoadTest, ShowLoadsTheStoredChoices) {
     std::string empty = dir_ / "empty";
     fs::create_directories(empty);
     StoreChoices(StoreLine("Path", empty) + row.typeLine);
-    std::string stored = ReadAll(StorePath());
+    std::string stored = store_.Text();
     Show();
     EXPECT_EQ(errors_, row.error.empty() ? Errors{} : Errors{row.error});
     EXPECT_EQ(form_->edKonyvtar->Text(), empty);
@@ -204,7 +232,7 @@ TEST_P(MainLoadTest, ShowLoadsTheStoredChoices) {
     EXPECT_EQ(checks_, row.error.empty() ? 1 : 0);
     EXPECT_EQ(form_->btnOk->IsEnabled(), !row.error.empty());
     EXPECT_EQ(form_->rgTipus->IsEnabled(), !row.error.empty());
-    EXPECT_EQ(ReadAll(StorePath()), stored);  // loading writes nothing
+    EXPECT_EQ(store_.Text(), stored);  // loading writes nothing
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,9 +263,8 @@ TEST_F(MainTest, StoredPathIsShownAsStored) {
     EXPECT_TRUE(form_->btnOk->IsEnabled());
     ClickOk();
     EXPECT_EQ(errors_, Errors{});
-    EXPECT_EQ(ReadAll(StorePath()),
-              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"%HOME%\"\n"
-              "\"Type\"=\"1\"\n");
+    EXPECT_EQ(store_.Text(), store_.Expected("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n"
+                                             "\"Path\"=\"%HOME%\"\n\"Type\"=\"1\"\n"));
     EXPECT_EQ(ReadAll(dir_ / "%HOME%/Core.ini"),
               "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
 }
@@ -263,8 +290,9 @@ TEST_F(MainTest, AFailedLoadSkipsTheCheckForTheWholeRun) {
 
 TEST_F(MainTest, AStoreThatCannotBeWrittenFailsTheLoad) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
-    std::string stored = ReadAll(StorePath());
-    ::chmod(StorePath().c_str(), 0400);
+    std::string stored = store_.Text();
+    if (!store_.CanMakeReadOnly()) GTEST_SKIP() << "no read-only store here";
+    store_.MakeReadOnly();
     Show();
     // Without full access the key counts as absent, and it cannot be created either.
     EXPECT_EQ(errors_, Errors{"Failed to create key \\Software\\Harvask."});
@@ -272,7 +300,7 @@ TEST_F(MainTest, AStoreThatCannotBeWrittenFailsTheLoad) {
     EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
     EXPECT_EQ(checks_, 0);
     EXPECT_TRUE(form_->btnOk->IsEnabled());
-    EXPECT_EQ(ReadAll(StorePath()), stored);
+    EXPECT_EQ(store_.Text(), stored);
 }
 
 TEST_F(MainTest, FolderCheckFollowsTheText) {
@@ -330,9 +358,10 @@ TEST_P(MainOkTest, OkWritesCoreIniThenTheStoreThenCloses) {
     ClickOk();
     EXPECT_EQ(errors_, Errors{});
     EXPECT_EQ(ReadAll(CoreIni()), row.coreIni);
-    EXPECT_EQ(ReadAll(StorePath()), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
-                                        StoreLine("Path", typed) + "\"Type\"=\"" +
-                                        std::to_string(row.choice) + "\"\n");
+    EXPECT_EQ(store_.Text(),
+              store_.Expected("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
+                              StoreLine("Path", typed) + "\"Type\"=\"" +
+                              std::to_string(row.choice) + "\"\n"));
     EXPECT_FALSE(form_->IsShowing());
 }
 
@@ -352,12 +381,14 @@ TEST_F(MainTest, OkWithAFailingIniWriteLeavesTheStoreAndTheDialog) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
     form_->btnOk->SetFocus();
-    std::string stored = ReadAll(StorePath()), ini = ReadAll(CoreIni());
-    ::chmod(CoreIni().c_str(), 0400);
+    std::string stored = store_.Text(), ini = ReadAll(CoreIni());
+    fs::permissions(CoreIni(), fs::perms::owner_read);
+    if (WritableDespiteReadOnly(CoreIni()))
+        GTEST_SKIP() << "this system lets the process write read-only files (Wine run as root)";
     ClickOk();
     EXPECT_EQ(errors_, Errors{"Unable to write to " + Host() + "\\Core.ini."});
     EXPECT_EQ(ReadAll(CoreIni()), ini);
-    EXPECT_EQ(ReadAll(StorePath()), stored);
+    EXPECT_EQ(store_.Text(), stored);
     EXPECT_TRUE(form_->IsShowing());
     EXPECT_TRUE(form_->IsEnabled());
     EXPECT_TRUE(form_->btnOk->IsEnabled());
@@ -367,13 +398,13 @@ TEST_F(MainTest, OkWithAFailingIniWriteLeavesTheStoreAndTheDialog) {
 TEST_F(MainTest, OkWithAFailingSaveKeepsTheCoreIniChange) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
-    WriteAll(StorePath(), "REGEDIT4\n");  // another program removed the key meanwhile
+    store_.Write("REGEDIT4\n");  // another program removed the key meanwhile
     ClickOk();
     EXPECT_EQ(errors_, Errors{"Failed to set data for 'Path'"});
     EXPECT_EQ(ReadAll(CoreIni()),
               "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"
               "net_mdm_server_send_every=5\r\n");
-    EXPECT_EQ(ReadAll(StorePath()), "REGEDIT4\n");
+    EXPECT_EQ(store_.Text(), store_.Expected("REGEDIT4\n"));
     EXPECT_TRUE(form_->IsShowing());
 }
 
@@ -384,13 +415,13 @@ TEST_P(MainCloseTest, CancelAndTheFrameWriteNothing) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
     form_->rgTipus->SetItemIndex(0);
-    std::string stored = ReadAll(StorePath()), ini = ReadAll(CoreIni());
+    std::string stored = store_.Text(), ini = ReadAll(CoreIni());
     if (byFrame)
         form_->SimulateCloseBox();
     else
         form_->btnCancel->SimulateClick();
     EXPECT_FALSE(form_->IsShowing());
-    EXPECT_EQ(ReadAll(StorePath()), stored);
+    EXPECT_EQ(store_.Text(), stored);
     EXPECT_EQ(ReadAll(CoreIni()), ini);
     EXPECT_EQ(errors_, Errors{});
 }
@@ -464,7 +495,7 @@ TEST_F(MainTest, DisablingTheFocusedOkLeavesNoFocus) {
 TEST_F(MainTest, EscapeNeverClosesAndEnterOnlyClicksAFocusedButton) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
-    std::string stored = ReadAll(StorePath()), ini = ReadAll(CoreIni());
+    std::string stored = store_.Text(), ini = ReadAll(CoreIni());
     for (TWinControl* target : {static_cast<TWinControl*>(form_->rgTipus->Button(1)),
                                 static_cast<TWinControl*>(form_->edKonyvtar)}) {
         SCOPED_TRACE(target->Name());
@@ -476,7 +507,7 @@ TEST_F(MainTest, EscapeNeverClosesAndEnterOnlyClicksAFocusedButton) {
     form_->ClearFocus();
     form_->SimulateKey(TKey::Escape);  // at the window itself
     EXPECT_TRUE(form_->IsShowing());
-    EXPECT_EQ(ReadAll(StorePath()), stored);
+    EXPECT_EQ(store_.Text(), stored);
     EXPECT_EQ(ReadAll(CoreIni()), ini);
     form_->btnCancel->SetFocus();
     form_->SimulateKey(TKey::Return);
@@ -565,6 +596,9 @@ TEST_F(MainTest, RunEndsWithExitCodeZero) {
     EXPECT_EQ(form_->edKonyvtar->Text(), Host());  // the show handler ran first
 }
 
+#ifndef _WIN32
+// The store file, its text format and a Wine prefix's drives are the Linux build's stand-ins for
+// the registry and for Windows drive letters; on Windows the system itself has them.
 struct BadStoreRow {
     const char* name;
     std::string store;
@@ -580,7 +614,7 @@ class MainBadStoreTest : public MainTest, public ::testing::WithParamInterface<B
 // save keeps every line it did not itself write.
 TEST_P(MainBadStoreTest, BadStoreLinesAreReportedAndKept) {
     const BadStoreRow& row = GetParam();
-    WriteAll(StorePath(), row.store);
+    store_.Write(row.store);
     Show();
     EXPECT_EQ(errors_, row.error.empty() ? Errors{} : Errors{row.error});
     EXPECT_TRUE(form_->IsShowing());
@@ -589,7 +623,7 @@ TEST_P(MainBadStoreTest, BadStoreLinesAreReportedAndKept) {
     ClickOk();
     EXPECT_EQ(errors_.size(), row.error.empty() ? 0u : 1u);
     EXPECT_FALSE(form_->IsShowing());
-    std::string saved = ReadAll(StorePath());
+    std::string saved = store_.Text();
     std::size_t start = 0;
     while (start < row.store.size()) {
         std::size_t end = row.store.find('\n', start);
@@ -650,7 +684,7 @@ TEST_F(MainTest, AHostFolderInsideAWinePrefixIsFound) {
     EXPECT_EQ(ReadAll(prefix + "/drive_c/Games/GPL/Core.ini"),
               "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
     // The text is stored as typed, drive letter and all.
-    EXPECT_NE(ReadAll(StorePath()).find("\"Path\"=\"C:\\\\Games\\\\GPL\""), std::string::npos);
+    EXPECT_NE(store_.Text().find("\"Path\"=\"C:\\\\Games\\\\GPL\""), std::string::npos);
 }
 
 class MainNeitherFormatTest : public MainTest, public ::testing::WithParamInterface<BadStoreRow> {};
@@ -760,5 +794,6 @@ TEST_F(MainTest, AFolderHoldingOnlyAnUpperCaseCoreIniIsEditedInPlace) {
     EXPECT_NE(ReadAll(StorePath()).find(StoreLine("Path", typed)), std::string::npos);  // as typed
     EXPECT_FALSE(form_->IsShowing());
 }
+#endif  // _WIN32
 
 }  // namespace

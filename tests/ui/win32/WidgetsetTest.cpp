@@ -1,0 +1,369 @@
+// What the Win32 widgetset itself promises, beyond the component rules the shared dialog cases
+// test: the designed geometry in device pixels, the glyph image lists, the real error box, the
+// real directory chooser, and keys that reach no dialog manager.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "ui/Application.h"
+#include "ui/BitBtn.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/RadioGroup.h"
+#include "ui/SelectDirDlg.h"
+#include "ui/SpeedButton.h"
+#include "ui/win32/DirectoryChooser.h"
+#include "ui/win32/WidgetHandle.h"
+
+using namespace vorsilan;
+
+namespace {
+
+const std::array<std::string_view, 2> kItems{"36 FPS", "60 FPS"};
+const TControlDescription kControls[] = {
+    {.ClassName = "TForm",
+     .Name = "dlgTest",
+     .Bounds = {385, 181, 298, 171},
+     .Caption = "Vorsilan",
+     .FontName = "MS Sans Serif",
+     .FontSize = 8},
+    {.ClassName = "TPanel",
+     .Name = "pnTop",
+     .Parent = 0,
+     .Bounds = {0, 0, 298, 135},
+     .Align = TAlign::alClient,
+     .BevelOuter = TBevelCut::bvLowered},
+    {.ClassName = "TRadioGroup",
+     .Name = "rgTipus",
+     .Parent = 1,
+     .Bounds = {16, 72, 265, 37},
+     .Items = kItems,
+     .Columns = 2,
+     .ItemIndex = 0},
+    {.ClassName = "TEdit",
+     .Name = "edKonyvtar",
+     .Parent = 1,
+     .Bounds = {16, 36, 241, 21},
+     .Caption = "c:\\"},
+    {.ClassName = "TSpeedButton",
+     .Name = "SpeedButton1",
+     .Parent = 1,
+     .Bounds = {256, 36, 25, 25},
+     .Caption = "..."},
+    {.ClassName = "TPanel",
+     .Name = "pnBottom",
+     .Parent = 0,
+     .Bounds = {0, 138, 298, 33},
+     .Align = TAlign::alBottom,
+     .BevelOuter = TBevelCut::bvLowered},
+    {.ClassName = "TBitBtn",
+     .Name = "btnOk",
+     .Parent = 5,
+     .Bounds = {125, 4, 81, 25},
+     .Caption = "OK",
+     .Anchors = akRight | akBottom,
+     .Glyph = "ok"},
+    {.ClassName = "TBitBtn",
+     .Name = "btnCancel",
+     .Parent = 5,
+     .Bounds = {209, 4, 81, 25},
+     .Caption = "Cancel",
+     .Anchors = akRight | akBottom,
+     .Glyph = "cancel",
+     .ModalResult = 2},
+};
+const std::string_view kTabOrder[] = {"rgTipus", "edKonyvtar", "btnOk", "btnCancel"};
+
+HWND WindowOf(const TControl* control) {
+    return control->Handle()->Window;
+}
+
+// A control's window rectangle in its parent's client coordinates, in device pixels.
+RECT PlaceInParent(const TControl* control) {
+    RECT place;
+    GetWindowRect(WindowOf(control), &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(WindowOf(control)), reinterpret_cast<POINT*>(&place),
+                    2);
+    return place;
+}
+
+class Win32WidgetsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = new TForm(TFormDescription{kControls, kTabOrder});
+        application.CreateForm(form);
+        edit = form->Find<TEdit>("edKonyvtar");
+        group = form->Find<TRadioGroup>("rgTipus");
+        ok = form->Find<TBitBtn>("btnOk");
+        cancel = form->Find<TBitBtn>("btnCancel");
+        browse = form->Find<TSpeedButton>("SpeedButton1");
+        ok->OnClick = [this](TObject*) { ++okClicks; };
+        cancel->OnClick = [this](TObject*) { ++cancelClicks; };
+        browse->OnClick = [this](TObject*) { ++browseClicks; };
+        form->Show();
+        application.ProcessMessages();
+    }
+
+    TApplication application;
+    TForm* form = nullptr;
+    TEdit* edit = nullptr;
+    TRadioGroup* group = nullptr;
+    TBitBtn* ok = nullptr;
+    TBitBtn* cancel = nullptr;
+    TSpeedButton* browse = nullptr;
+    int okClicks = 0, cancelClicks = 0, browseClicks = 0;
+};
+
+TEST_F(Win32WidgetsetTest, DesignedGeometryInDevicePixels) {
+    UINT dpi = win32::DpiOf(WindowOf(form));
+    auto scaled = [dpi](int v) { return MulDiv(v, static_cast<int>(dpi), 96); };
+    RECT client;
+    GetClientRect(WindowOf(form), &client);
+    EXPECT_EQ(client.right, scaled(298));
+    EXPECT_EQ(client.bottom, scaled(171));
+    struct Row {
+        const TControl* control;
+        int left, top, width, height;
+    } rows[] = {
+        {group->Button(0), 8, 14, 127, 19},
+        {group->Button(1), 135, 14, 127, 19},
+        {edit, 16, 36, 241, 21},
+        {ok, 125, 4, 81, 25},
+        {cancel, 209, 4, 81, 25},
+    };
+    for (const Row& row : rows) {
+        RECT place = PlaceInParent(row.control);
+        EXPECT_EQ(place.left, scaled(row.left)) << row.control->Name();
+        EXPECT_EQ(place.top, scaled(row.top)) << row.control->Name();
+        EXPECT_EQ(place.right - place.left, scaled(row.left + row.width) - scaled(row.left))
+            << row.control->Name();
+        EXPECT_EQ(place.bottom - place.top, scaled(row.top + row.height) - scaled(row.top))
+            << row.control->Name();
+    }
+}
+
+TEST_F(Win32WidgetsetTest, ResizeKeepsButtonsAtTheRightAndHonoursTheMinimum) {
+    RECT frame;
+    GetWindowRect(WindowOf(form), &frame);
+    SetWindowPos(WindowOf(form), nullptr, 0, 0, frame.right - frame.left + 100,
+                 frame.bottom - frame.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(ok->BoundsRect(), (TRect{225, 4, 81, 25}));
+    EXPECT_EQ(cancel->BoundsRect(), (TRect{309, 4, 81, 25}));
+    EXPECT_EQ(edit->BoundsRect(), (TRect{16, 36, 241, 21}));
+    form->SetMinimumClientSize(298, 171);
+    SetWindowPos(WindowOf(form), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(form->ClientWidth(), 298);
+    EXPECT_EQ(form->ClientHeight(), 171);
+}
+
+TEST_F(Win32WidgetsetTest, GlyphsAreImageListsWithTheDisabledImageApart) {
+    for (TBitBtn* button : {ok, cancel}) {
+        BUTTON_IMAGELIST list{};
+        ASSERT_TRUE(
+            SendMessageW(WindowOf(button), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list)));
+        ASSERT_NE(list.himl, nullptr) << button->Name();
+        EXPECT_EQ(ImageList_GetImageCount(list.himl), 6);
+        int width = 0, height = 0;
+        ImageList_GetIconSize(list.himl, &width, &height);
+        EXPECT_EQ(width, MulDiv(18, static_cast<int>(win32::DpiOf(WindowOf(form))), 96));
+        EXPECT_EQ(height, width);
+    }
+}
+
+TEST_F(Win32WidgetsetTest, KeysReachNoDialogManager) {
+    // Enter and Escape in the edit press nothing and close nothing; Enter and Space press the
+    // focused button only.
+    edit->SetFocus();
+    for (UINT key : {VK_RETURN, VK_ESCAPE}) {
+        PostMessageW(WindowOf(edit), WM_KEYDOWN, key, 1);
+        PostMessageW(WindowOf(edit), WM_KEYUP, key, 0xC0000001);
+        application.ProcessMessages();
+    }
+    EXPECT_TRUE(form->IsShowing());
+    EXPECT_EQ(okClicks + cancelClicks, 0);
+    ok->SetFocus();
+    form->SimulateKey(TKey::Space);
+    form->SimulateKey(TKey::Return);
+    EXPECT_EQ(okClicks, 2);
+    EXPECT_EQ(cancelClicks, 0);
+}
+
+TEST_F(Win32WidgetsetTest, SpeedButtonClicksWithoutTakingTheFocus) {
+    edit->SetFocus();
+    browse->SimulateClick();
+    EXPECT_EQ(browseClicks, 1);
+    EXPECT_EQ(form->FocusedControl(), edit);
+    // Released outside it, the press is no click.
+    HWND window = WindowOf(browse);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(200, 3));
+    EXPECT_EQ(browseClicks, 1);
+}
+
+TEST_F(Win32WidgetsetTest, ArrowsMoveTheCheckThroughTheGroup) {
+    group->Button(0)->SetFocus();
+    form->SimulateKey(TKey::Right);
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(form->FocusedControl(), group->Button(1));
+    form->SimulateKey(TKey::Right);
+    EXPECT_EQ(group->ItemIndex(), 0);
+    // Clicking an unchecked button checks it once: its taking the focus is no second click.
+    int clicks = 0;
+    group->Button(1)->OnClick = [&clicks](TObject*) { ++clicks; };
+    group->Button(1)->SimulateClick();
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+// Answers the next modal window of the given class from inside its own loop.
+void Answer(const wchar_t* windowClass, std::function<void(HWND)> answer) {
+    Application->QueueCall([windowClass, answer] {
+        HWND window = nullptr;
+        for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
+            wchar_t name[64] = {};
+            GetClassNameW(at, name, 64);
+            if (std::wstring_view(name) == windowClass && IsWindowVisible(at) &&
+                GetWindowThreadProcessId(at, nullptr) == GetCurrentThreadId())
+                window = at;
+        }
+        answer(window);
+    });
+}
+
+std::string TextOf(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return win32::Utf8(text);
+}
+
+TEST_F(Win32WidgetsetTest, TheErrorBoxIsAStopBoxCaptionedWithTheTitleOverADisabledForm) {
+    std::string caption, message;
+    bool formEnabled = true;
+    Answer(L"#32770", [&](HWND box) {
+        ASSERT_NE(box, nullptr);
+        caption = TextOf(box);
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgCtrlID(child) == 0xFFFF) message = TextOf(child);
+        formEnabled = IsWindowEnabled(WindowOf(form));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    application.ShowException("Unable to write to c:\\Core.ini");
+    EXPECT_EQ(caption, application.Title());
+    EXPECT_EQ(message, "Unable to write to c:\\Core.ini.");
+    EXPECT_FALSE(formEnabled);
+    EXPECT_TRUE(IsWindowEnabled(WindowOf(form)));
+}
+
+TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::string folder = win32::Utf8(temp);
+    while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    std::vector<std::string> captions;
+    bool ownerEnabled = true;
+    Answer(win32::kChooserClass, [&](HWND chooser) {
+        ASSERT_NE(chooser, nullptr);
+        captions.push_back(TextOf(chooser));
+        for (HWND child = GetWindow(chooser, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (std::wstring_view(name) != L"ListBox" && std::wstring_view(name) != L"ComboBox" &&
+                GetDlgCtrlID(child) != 104)
+                captions.push_back(TextOf(child));
+        }
+        ownerEnabled = IsWindowEnabled(WindowOf(form));
+        EXPECT_EQ(GetWindowLongPtrW(GetDlgItem(chooser, IDOK), GWL_STYLE) & BS_DEFPUSHBUTTON,
+                  BS_DEFPUSHBUTTON);
+        PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+    });
+    std::string chosen = folder + "\\";
+    ASSERT_TRUE(SelectDirectory(chosen));
+    EXPECT_EQ(chosen, folder);
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Select Directory", "Directory &Name:", "&Directories:",
+                                        "&Files: (*.*)", "D&rives:", "OK", "Cancel"}));
+    EXPECT_FALSE(ownerEnabled);
+
+    // A drive root keeps its backslash; Cancel leaves the text alone.
+    Answer(win32::kChooserClass, [](HWND chooser) { PostMessageW(chooser, WM_COMMAND, IDOK, 0); });
+    std::string root = "c:\\";
+    ASSERT_TRUE(SelectDirectory(root));
+    EXPECT_EQ(root, "c:\\");
+    Answer(win32::kChooserClass,
+           [](HWND chooser) { PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0); });
+    std::string kept = folder;
+    EXPECT_FALSE(SelectDirectory(kept));
+    EXPECT_EQ(kept, folder);
+}
+
+TEST_F(Win32WidgetsetTest, TheChooserRaisesForADriveItCannotEnter) {
+    DWORD drives = GetLogicalDrives();
+    char letter = 0;
+    for (char c = 'q'; c <= 'y' && !letter; ++c)
+        if (!(drives & (1u << (c - 'a')))) letter = c;
+    ASSERT_NE(letter, 0);
+    std::string folder = std::string(1, letter) + ":\\nowhere";
+    EXPECT_THROW(SelectDirectory(folder), Exception);
+    EXPECT_EQ(folder, std::string(1, letter) + ":\\nowhere");
+}
+
+}  // namespace
+
+// The resources the Windows build links into vorsilan.exe, which this program carries too.
+TEST(Win32Resources, IconGlyphsManifestAndVersion) {
+    HMODULE self = GetModuleHandleW(nullptr);
+    // MAINICON: one 24-bit image each at 16, 32 and 48 pixels.
+    HRSRC group = FindResourceW(self, L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(self, group)));
+    ASSERT_NE(directory, nullptr);
+    WORD count = *reinterpret_cast<const WORD*>(directory + 4);
+    std::vector<int> sizes;
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* entry = directory + 6 + 14 * i;  // width, height, colours, reserved, planes,
+        sizes.push_back(entry[0]);                   // bit count, bytes, id
+        EXPECT_EQ(*reinterpret_cast<const WORD*>(entry + 6), 24) << "image " << i;
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+    // The glyph strips: 36 x 18, 16 colours, olive in the bottom-left corner.
+    for (const wchar_t* name : {L"OK", L"CANCEL"}) {
+        auto* strip =
+            static_cast<HBITMAP>(LoadImageW(self, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        ASSERT_NE(strip, nullptr);
+        DIBSECTION info{};
+        GetObjectW(strip, sizeof info, &info);
+        EXPECT_EQ(info.dsBm.bmWidth, 36);
+        EXPECT_EQ(info.dsBm.bmHeight, 18);
+        EXPECT_EQ(info.dsBmih.biBitCount, 4);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, strip);
+        EXPECT_EQ(GetPixel(dc, 0, 17), RGB(0x80, 0x80, 0));
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(strip);
+    }
+    // The manifest is in effect: the ...A calls take UTF-8.
+    EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+    HRSRC manifest = FindResourceW(self, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(manifest, nullptr);
+    std::string text(static_cast<const char*>(LockResource(LoadResource(self, manifest))),
+                     SizeofResource(self, manifest));
+    for (const char* part : {"Microsoft.Windows.Common-Controls", "PerMonitorV2", "asInvoker",
+                             "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+                             "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "UTF-8"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    // The version resource names the program.
+    HRSRC version = FindResourceW(self, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16));
+    ASSERT_NE(version, nullptr);
+    std::string block(static_cast<const char*>(LockResource(LoadResource(self, version))),
+                      SizeofResource(self, version));
+    EXPECT_NE(block.find(std::string("v\0o\0r\0s\0i\0l\0a\0n\0.\0e\0x\0e", 23)), std::string::npos);
+}
