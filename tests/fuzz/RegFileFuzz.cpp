@@ -114,10 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // An 8-bit probe; one that a name it cannot hold turns into a 5.00 file proves nothing.
         RegFile lines = RegFile::Parse("REGEDIT4\n[K]\n" + block);
         auto probeEncoding = lines.TextEncoding();
+        // The value's own line may span several physical lines (a hex value continued with a
+        // backslash); setting the value there must take them all and leave one line.
         std::size_t count = SplitLines(Narrow(lines.Serialize())).size();
+        std::size_t blockLines = diff.before.size();
         bool own = !lines.SetValue("K", name, {REG_SZ, std::string(1, '\0')}) &&
                    (lines.TextEncoding() != probeEncoding ||
-                    SplitLines(Narrow(lines.Serialize())).size() == count);
+                    SplitLines(Narrow(lines.Serialize())).size() == count - blockLines + 1);
         if (!onlyBreakAdded && !own) Fail("a line other than the value's own was changed");
     }
     return 0;
