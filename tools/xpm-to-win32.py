@@ -17,8 +17,8 @@ def read_xpm(path):
     width, height, count, cpp = (int(v) for v in strings[0].split()[:4])
     colours = {}
     for line in strings[1:1 + count]:
-        code, spec = line[:cpp], line[cpp:].split()
-        value = spec[spec.index('c') + 1]
+        code, colour = line[:cpp], line[cpp:].split()
+        value = colour[colour.index('c') + 1]
         if value.lower() == 'none':
             colours[code] = None
         elif re.fullmatch(r'#[0-9A-Fa-f]{6}', value):
