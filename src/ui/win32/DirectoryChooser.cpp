@@ -124,6 +124,8 @@ void Listing(const std::wstring& folder, std::vector<std::wstring>& folders,
     std::sort(files.begin(), files.end(), less);
 }
 
+// The central error box's text, caption and icon, but owned by the chooser: the application's
+// own box would enable the main form again afterwards, which breaks the chooser's modality.
 void ShowError(Chooser& chooser, const std::string& message) {
     std::string caption = Application ? Application->Title() : std::string();
     MessageBoxW(chooser.Window, Wide(ErrorBoxText(message)).c_str(), Wide(caption).c_str(),
