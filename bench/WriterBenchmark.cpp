@@ -7,6 +7,7 @@
 #include "platform/FileContent.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 #include "support/TempFolder.h"
 
 using namespace vorsilan;

@@ -1,17 +1,29 @@
 #include <windows.h>
 
 #include "FileExists.h"
+#include "VirtualStore.h"
 
 namespace vorsilan {
+namespace {
 
 // The file search answers for names that exist; the name passed ends in "\Core.ini", so it
 // holds no wildcard that could make the search match other names.
-bool FileExists(const std::string& hostPath) noexcept {
+bool FoundAsFile(const std::string& path) {
     WIN32_FIND_DATAA data;
-    HANDLE search = ::FindFirstFileA(hostPath.c_str(), &data);
+    HANDLE search = ::FindFirstFileA(path.c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) return false;
     ::FindClose(search);
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+// A file that exists only as the user's copy in the virtual store exists for the host, and so
+// for the folder check.
+bool FileExists(const std::string& hostPath) noexcept {
+    if (FoundAsFile(hostPath)) return true;
+    std::string copy = UserCopyPath(hostPath);
+    return !copy.empty() && FoundAsFile(copy);
 }
 
 }  // namespace vorsilan

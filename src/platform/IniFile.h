@@ -34,8 +34,10 @@ public:
     // Sets key = value in section, creating the key, the section or the file as needed (the
     // file's folder must exist). The file is the one the name finds in any letter case, so a
     // "CORE.INI" is edited for "Core.ini"; only a file found in no spelling is created, under
-    // the name as given. Throws Exception "Unable to write to <file name>" when the file
-    // cannot be edited safely or written; the file is then unchanged.
+    // the name as given. On Windows the file written is the one the host reads: the user's copy
+    // in the virtual store when that exists, and a copy made from the file when the user may
+    // not write the file itself (VirtualStore.h). Throws Exception "Unable to write to <file
+    // name>" when the file cannot be edited safely or written; the file is then unchanged.
     void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 
 private:

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include "RegFile.h"
-#ifndef _WIN32
-#include "RegistryStore.h"
-#endif
 
 namespace vorsilan {
+
+class RegistryStore;
 
 // Read and write access to a key, the only access this accessor asks for (Windows headers
 // name it the same way).
@@ -34,29 +34,27 @@ std::string RootKeyName(RootKey root);
 // the root when none is open. Failures throw ERegistryException with the texts given below.
 // It sits directly on the system's registry: the Windows registry in the Windows build, the
 // registry store elsewhere; which one is chosen when the program is linked.
+// In the Windows build every key of HKEY_LOCAL_MACHINE is the one of the 32-bit registry view,
+// so the 32-bit and the 64-bit program share their keys. Where Windows refuses this process full
+// access to a key below HKEY_LOCAL_MACHINE\Software, as it does for a standard user, the
+// accessor works on the user's copy of the key, as Windows' registry virtualization does for a
+// 32-bit program (Registry_win32.cpp): the copy is read first, then the machine-wide key, and
+// writes go to the copy, which is created when first needed.
 class TRegistry {
 public:
     // A fresh accessor on the system's registry (on POSIX, RegistryStore::Default()): root
     // HKEY_CURRENT_USER, full access, no key open.
     TRegistry();
-#ifndef _WIN32
-    // A fresh accessor on a given registry store.
+    // A fresh accessor on a given registry store; the POSIX build only.
     explicit TRegistry(RegistryStore store);
-#endif
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
-    ~TRegistry() {
-        CloseKey();
-    }
+    ~TRegistry();
 
-    RootKey Root() const {
-        return root_;
-    }
+    RootKey Root() const { return root_; }
     // Selects the root for absolute paths; a change of root closes the open key.
     void SetRootKey(RootKey root);
-    std::uint32_t Access() const {
-        return KEY_ALL_ACCESS;
-    }
+    std::uint32_t Access() const { return KEY_ALL_ACCESS; }
 
     // True only when the key exists and opens with full access. Leaves no key open.
     bool KeyExists(const std::string& key) const;
@@ -76,13 +74,9 @@ public:
     // Closes the open key; nothing when none is open.
     void CloseKey();
 
-    bool HasCurrentKey() const {
-        return open_;
-    }
+    bool HasCurrentKey() const { return open_; }
     // The open key's path below the root, e.g. "Software\Harvask".
-    const std::string& CurrentPath() const {
-        return currentPath_;
-    }
+    const std::string& CurrentPath() const { return currentPath_; }
 
 private:
     std::string PathBelowRoot(const std::string& key) const;
@@ -113,11 +107,9 @@ private:
     RootKey root_ = RootKey::CurrentUser;
     bool open_ = false;
     std::string currentPath_;
-#ifdef _WIN32
-    void* openKey_ = nullptr;  // the open key's HKEY, which <windows.h> alone declares
-#else
-    RegistryStore store_;  // read afresh by every call, as every Windows call asks the registry
-#endif
+    // What the platform part keeps: the store, or the open keys' handles.
+    struct System;
+    std::unique_ptr<System> system_;
 };
 
 }  // namespace vorsilan

@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "RegistryStore.h"
 
 namespace vorsilan {
 namespace {
@@ -14,14 +15,23 @@ std::error_code NoSuchEntry() {
 
 }  // namespace
 
-TRegistry::TRegistry() : store_(RegistryStore::Default()) {}
+struct TRegistry::System {
+    RegistryStore store;  // read afresh by every call, as every Windows call asks the registry
+};
 
-TRegistry::TRegistry(RegistryStore store) : store_(std::move(store)) {}
+TRegistry::TRegistry() : TRegistry(RegistryStore::Default()) {}
+
+TRegistry::TRegistry(RegistryStore store)
+    : system_(std::make_unique<System>(System{std::move(store)})) {}
+
+TRegistry::~TRegistry() {
+    CloseKey();
+}
 
 std::error_code TRegistry::SystemCheckKey(const std::string& path) const {
-    if (auto error = store_.CheckFullAccess()) return error;
+    if (auto error = system_->store.CheckFullAccess()) return error;
     RegFile file;
-    if (auto error = store_.Load(file)) return error;
+    if (auto error = system_->store.Load(file)) return error;
     return path.empty() || file.HasKey(FullPath(root_, path)) ? std::error_code{} : NoSuchEntry();
 }
 
@@ -35,8 +45,8 @@ std::error_code TRegistry::SystemCreateKey(const std::string& path) const {
     for (char c : full)
         if (static_cast<unsigned char>(c) < 0x20 || c == ']')  // no key line holds it
             return std::make_error_code(std::errc::invalid_argument);
-    return store_.Update(RegistryStore::WhenMissing::Create,
-                         [&](RegFile& file) { return file.AddKey(full); });
+    return system_->store.Update(RegistryStore::WhenMissing::Create,
+                                 [&](RegFile& file) { return file.AddKey(full); });
 }
 
 TRegistry::ValueLookup TRegistry::SystemLookUpValue(const std::string& name) const {
@@ -44,7 +54,7 @@ TRegistry::ValueLookup TRegistry::SystemLookUpValue(const std::string& name) con
     // disagree; a store that cannot be read counts as a failed size query.
     ValueLookup lookup;
     RegFile file;
-    if ((lookup.sizeError = store_.Load(file))) return lookup;
+    if ((lookup.sizeError = system_->store.Load(file))) return lookup;
     if (!open_) {
         lookup.sizeError = NoSuchEntry();
         return lookup;
@@ -59,7 +69,7 @@ TRegistry::ValueLookup TRegistry::SystemLookUpValue(const std::string& name) con
 std::error_code TRegistry::SystemWriteString(const std::string& name, const std::string& value) {
     if (!open_) return NoSuchEntry();
     std::string key = FullPath(root_, currentPath_);
-    return store_.Update(RegistryStore::WhenMissing::Fail, [&](RegFile& file) {
+    return system_->store.Update(RegistryStore::WhenMissing::Fail, [&](RegFile& file) {
         return file.SetValue(key, name, {REG_SZ, value + '\0'});
     });
 }

@@ -3,9 +3,17 @@
 #include <vector>
 
 #include "Registry.h"
+#include "TextUtil.h"
 
 namespace vorsilan {
 namespace {
+
+// Both programs, 32-bit and 64-bit, use the 32-bit view of HKEY_LOCAL_MACHINE\Software, so
+// that the choices follow the user from one to the other. Elsewhere the flag changes nothing.
+constexpr REGSAM kMachineView = KEY_WOW64_32KEY;
+// The user's copies live below HKEY_CURRENT_USER\Software\Classes, which Windows shares between
+// the views; the 64-bit view names that one place for both programs under Wine too.
+constexpr REGSAM kCopyView = KEY_WOW64_64KEY;
 
 HKEY RootHandle(RootKey root) {
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<std::uint32_t>(root)));
@@ -15,74 +23,204 @@ std::error_code SystemError(LONG status) {
     return {static_cast<int>(status), std::system_category()};
 }
 
-}  // namespace
-
-TRegistry::TRegistry() = default;
-
-std::error_code TRegistry::SystemCheckKey(const std::string& path) const {
-    HKEY key = nullptr;
-    LONG status = ::RegOpenKeyExA(RootHandle(root_), path.c_str(), 0, KEY_ALL_ACCESS, &key);
-    if (status != ERROR_SUCCESS) return SystemError(status);
-    ::RegCloseKey(key);
-    return {};
+bool Is64BitWindows() {
+#ifdef _WIN64
+    return true;
+#else
+    BOOL wow64 = FALSE;
+    return ::IsWow64Process(::GetCurrentProcess(), &wow64) && wow64;
+#endif
 }
 
-std::error_code TRegistry::SystemOpenKey(const std::string& path) {
-    HKEY key = nullptr;
-    LONG status = ::RegOpenKeyExA(RootHandle(root_), path.c_str(), 0, KEY_ALL_ACCESS, &key);
-    if (status != ERROR_SUCCESS) return SystemError(status);
-    SystemCloseKey();
-    openKey_ = key;
-    return {};
+// The path below HKEY_LOCAL_MACHINE\Software for a key Windows virtualizes, e.g. "Harvask" for
+// "Software\Harvask"; empty for every other key.
+std::string VirtualizedPart(RootKey root, const std::string& path) {
+    constexpr std::string_view kSoftware = "Software\\";
+    if (root != RootKey::LocalMachine || path.size() <= kSoftware.size() ||
+        !EqualsIgnoringAsciiCase(std::string_view(path).substr(0, kSoftware.size()), kSoftware))
+        return {};
+    return path.substr(kSoftware.size());
 }
 
-std::error_code TRegistry::SystemCreateKey(const std::string& path) const {
-    HKEY key = nullptr;
-    LONG status =
-        ::RegCreateKeyExA(RootHandle(root_), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    if (status != ERROR_SUCCESS) return SystemError(status);
-    ::RegCloseKey(key);
-    return {};
+// Where Windows keeps a user's copy of HKEY_LOCAL_MACHINE\Software\<part> for a 32-bit program.
+std::string CopyPath(const std::string& part) {
+    return std::string("Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\") +
+           (Is64BitWindows() ? "WOW6432Node\\" : "") + part;
 }
 
-TRegistry::ValueLookup TRegistry::SystemLookUpValue(const std::string& name) const {
-    ValueLookup lookup;
-    HKEY key = static_cast<HKEY>(openKey_);
-    if (!key) {
-        lookup.sizeError = SystemError(ERROR_INVALID_HANDLE);
-        return lookup;
+LONG OpenMachineKey(RootKey root, const std::string& path, REGSAM access, HKEY* key) {
+    return ::RegOpenKeyExA(RootHandle(root), path.c_str(), 0, access | kMachineView, key);
+}
+
+LONG OpenCopy(const std::string& copyPath, HKEY* key) {
+    return ::RegOpenKeyExA(HKEY_CURRENT_USER, copyPath.c_str(), 0, KEY_ALL_ACCESS | kCopyView, key);
+}
+
+LONG CreateCopy(const std::string& copyPath, HKEY* key) {
+    return ::RegCreateKeyExA(HKEY_CURRENT_USER, copyPath.c_str(), 0, nullptr,
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | kCopyView, nullptr, key,
+                             nullptr);
+}
+
+// Whether Windows refuses this process the machine-wide key: full access to it is denied, or it
+// is missing and the nearest key above it that exists takes no new key from this process. That
+// is a standard user's lot, and an administrator's without elevation. Asking the parent rather
+// than trying to create the key leaves nothing behind and gives the same answer.
+bool MachineKeyRefused(RootKey root, const std::string& path) {
+    HKEY key = nullptr;
+    LONG status = OpenMachineKey(root, path, KEY_ALL_ACCESS, &key);
+    if (status == ERROR_SUCCESS) ::RegCloseKey(key);
+    if (status != ERROR_FILE_NOT_FOUND) return status == ERROR_ACCESS_DENIED;
+    std::string parent = path;
+    for (auto cut = parent.rfind('\\'); cut != std::string::npos; cut = parent.rfind('\\')) {
+        parent.resize(cut);
+        status = OpenMachineKey(root, parent, KEY_CREATE_SUB_KEY, &key);
+        if (status == ERROR_SUCCESS) ::RegCloseKey(key);
+        if (status != ERROR_FILE_NOT_FOUND) return status == ERROR_ACCESS_DENIED;
     }
+    return false;
+}
+
+void CloseIfOpen(HKEY& key) {
+    if (key) ::RegCloseKey(key);
+    key = nullptr;
+}
+
+// A value looked up as Windows does it: first its size, then its data.
+struct Lookup {
+    LONG sizeStatus = ERROR_FILE_NOT_FOUND;
+    LONG dataStatus = ERROR_SUCCESS;
+    RegValue value;
+};
+
+Lookup LookUp(HKEY key, const std::string& name) {
+    Lookup lookup;
+    if (!key) return lookup;
     DWORD type = REG_NONE, size = 0;
-    LONG status = ::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
-    if (status != ERROR_SUCCESS) {
-        lookup.sizeError = SystemError(status);
-        return lookup;
-    }
+    lookup.sizeStatus = ::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
+    if (lookup.sizeStatus != ERROR_SUCCESS) return lookup;
     std::vector<BYTE> data(size);
     if (size > 0) {
-        status = ::RegQueryValueExA(key, name.c_str(), nullptr, &type, data.data(), &size);
-        if (status != ERROR_SUCCESS) {
-            lookup.dataError = SystemError(status);
-            return lookup;
-        }
+        lookup.dataStatus =
+            ::RegQueryValueExA(key, name.c_str(), nullptr, &type, data.data(), &size);
+        if (lookup.dataStatus != ERROR_SUCCESS) return lookup;
     }
     lookup.value.type = type;
     lookup.value.data.assign(reinterpret_cast<const char*>(data.data()), size);
     return lookup;
 }
 
+}  // namespace
+
+// The open key. Where the machine-wide key is refused, machine is that key opened for reading
+// (null when it is missing or unreadable) and copy the user's copy opened with full access (null
+// until it exists); otherwise machine is the key opened with full access and copyPath is empty.
+struct TRegistry::System {
+    HKEY machine = nullptr;
+    HKEY copy = nullptr;
+    std::string copyPath;
+
+    void Close() {
+        CloseIfOpen(machine);
+        CloseIfOpen(copy);
+        copyPath.clear();
+    }
+};
+
+TRegistry::TRegistry() : system_(std::make_unique<System>()) {}
+
+TRegistry::~TRegistry() {
+    CloseKey();
+}
+
+std::error_code TRegistry::SystemCheckKey(const std::string& path) const {
+    HKEY key = nullptr;
+    LONG status = OpenMachineKey(root_, path, KEY_ALL_ACCESS, &key);
+    if (status == ERROR_SUCCESS) {
+        ::RegCloseKey(key);
+        return {};
+    }
+    std::string part = VirtualizedPart(root_, path);
+    if (part.empty() || !MachineKeyRefused(root_, path)) return SystemError(status);
+    // A virtualized program finds the key when its copy exists or the machine-wide one can be
+    // read.
+    if (OpenCopy(CopyPath(part), &key) == ERROR_SUCCESS ||
+        OpenMachineKey(root_, path, KEY_READ, &key) == ERROR_SUCCESS) {
+        ::RegCloseKey(key);
+        return {};
+    }
+    return SystemError(status);
+}
+
+std::error_code TRegistry::SystemOpenKey(const std::string& path) {
+    System opened;
+    LONG status = OpenMachineKey(root_, path, KEY_ALL_ACCESS, &opened.machine);
+    if (status != ERROR_SUCCESS) {
+        std::string part = VirtualizedPart(root_, path);
+        if (part.empty() || !MachineKeyRefused(root_, path)) return SystemError(status);
+        opened.copyPath = CopyPath(part);
+        if (OpenCopy(opened.copyPath, &opened.copy) != ERROR_SUCCESS) opened.copy = nullptr;
+        if (OpenMachineKey(root_, path, KEY_READ, &opened.machine) != ERROR_SUCCESS)
+            opened.machine = nullptr;
+        if (!opened.copy && !opened.machine) return SystemError(status);
+    }
+    SystemCloseKey();
+    *system_ = opened;
+    return {};
+}
+
+std::error_code TRegistry::SystemCreateKey(const std::string& path) const {
+    HKEY key = nullptr;
+    std::string part = VirtualizedPart(root_, path);
+    LONG status = !part.empty() && MachineKeyRefused(root_, path)
+                      ? CreateCopy(CopyPath(part), &key)
+                      : ::RegCreateKeyExA(RootHandle(root_), path.c_str(), 0, nullptr,
+                                          REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | kMachineView,
+                                          nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS) return SystemError(status);
+    ::RegCloseKey(key);
+    return {};
+}
+
+TRegistry::ValueLookup TRegistry::SystemLookUpValue(const std::string& name) const {
+    ValueLookup result;
+    if (!system_->machine && !system_->copy) {
+        result.sizeError = SystemError(ERROR_INVALID_HANDLE);
+        return result;
+    }
+    // The copy's value wins; a value it lacks is the machine-wide key's.
+    Lookup lookup = LookUp(system_->copy, name);
+    if (lookup.sizeStatus == ERROR_FILE_NOT_FOUND) lookup = LookUp(system_->machine, name);
+    if (lookup.sizeStatus != ERROR_SUCCESS)
+        result.sizeError = SystemError(lookup.sizeStatus);
+    else if (lookup.dataStatus != ERROR_SUCCESS)
+        result.dataError = SystemError(lookup.dataStatus);
+    else
+        result.value = std::move(lookup.value);
+    return result;
+}
+
 std::error_code TRegistry::SystemWriteString(const std::string& name, const std::string& value) {
-    HKEY key = static_cast<HKEY>(openKey_);
-    if (!key) return SystemError(ERROR_INVALID_HANDLE);
-    return SystemError(::RegSetValueExA(key, name.c_str(), 0, REG_SZ,
+    System& open = *system_;
+    HKEY target = open.machine;
+    if (!open.copyPath.empty()) {
+        if (!open.copy) {
+            LONG status = CreateCopy(open.copyPath, &open.copy);
+            if (status != ERROR_SUCCESS) {
+                open.copy = nullptr;
+                return SystemError(status);
+            }
+        }
+        target = open.copy;
+    }
+    if (!target) return SystemError(ERROR_INVALID_HANDLE);
+    return SystemError(::RegSetValueExA(target, name.c_str(), 0, REG_SZ,
                                         reinterpret_cast<const BYTE*>(value.c_str()),
                                         static_cast<DWORD>(value.size() + 1)));
 }
 
 void TRegistry::SystemCloseKey() {
-    if (openKey_) ::RegCloseKey(static_cast<HKEY>(openKey_));
-    openKey_ = nullptr;
+    system_->Close();
 }
 
 }  // namespace vorsilan

@@ -288,6 +288,8 @@ TEST_F(MainTest, AFailedLoadSkipsTheCheckForTheWholeRun) {
     EXPECT_FALSE(form_->rgTipus->IsEnabled());
 }
 
+#ifndef _WIN32
+// On Windows a read-only key is a standard user's lot and is read, not refused (below).
 TEST_F(MainTest, AStoreThatCannotBeWrittenFailsTheLoad) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     std::string stored = store_.Text();
@@ -302,6 +304,7 @@ TEST_F(MainTest, AStoreThatCannotBeWrittenFailsTheLoad) {
     EXPECT_TRUE(form_->btnOk->IsEnabled());
     EXPECT_EQ(store_.Text(), stored);
 }
+#endif
 
 TEST_F(MainTest, FolderCheckFollowsTheText) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"0\"\n");
@@ -595,6 +598,164 @@ TEST_F(MainTest, RunEndsWithExitCodeZero) {
     EXPECT_EQ(application_->Run(), 0);
     EXPECT_EQ(form_->edKonyvtar->Text(), Host());  // the show handler ran first
 }
+
+#ifdef _WIN32
+// A standard user on Windows: the machine-wide key is refused, and the user's copy of it takes
+// the choices, as Windows keeps them for a 32-bit program of its own. No error box comes up.
+TEST_F(MainTest, AnAdministratorsReadOnlyKeyIsShownAndOkSavesToTheUsersCopy) {
+    StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
+    std::string machine = store_.Text();
+    store_.MakeReadOnly();
+    Show();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(form_->edKonyvtar->Text(), Host());
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 1);
+    EXPECT_EQ(checks_, 1);
+    EXPECT_EQ(store_.UserCopyText(), "(no key)") << "showing writes nothing";
+    ClickOk();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(ReadAll(CoreIni()),
+              "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"
+              "net_mdm_server_send_every=5\r\n");
+    EXPECT_EQ(store_.Text(), machine) << "the administrator's values stay";
+    EXPECT_EQ(store_.UserCopyText(),
+              store_.Expected("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
+                              StoreLine("Path", Host()) + "\"Type\"=\"1\"\n"));
+    EXPECT_FALSE(form_->IsShowing());
+}
+
+// Wine checks no rights on HKEY_LOCAL_MACHINE\Software itself, so the key a standard user may
+// not create is played by one that an administrator shut to everyone: for a standard user the
+// two are alike, a key that cannot be used (the platform tests lock a parent key as well).
+TEST_F(MainTest, AKeyTheUserMayNotUseStartsWithTheDefaultsInTheUsersCopy) {
+    StoreChoices(StoreLine("Path", dir_ / "elsewhere") + "\"Type\"=\"1\"\n");
+    vorsilan::test::SetKeyAccess(HKEY_LOCAL_MACHINE, "Software\\Harvask", 0);
+    Show();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
+    EXPECT_EQ(checks_, 1);
+    EXPECT_EQ(store_.UserCopyText(), store_.Expected(kDefaultStore));
+    form_->edKonyvtar->SetText(Host());
+    ClickOk();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(store_.UserCopyText(),
+              store_.Expected("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
+                              StoreLine("Path", Host()) + "\"Type\"=\"0\"\n"));
+    vorsilan::test::SetKeyAccess(HKEY_LOCAL_MACHINE, "Software\\Harvask", KEY_READ);
+    EXPECT_EQ(store_.Text(),
+              store_.Expected("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
+                              StoreLine("Path", dir_ / "elsewhere") + "\"Type\"=\"1\"\n"))
+        << "the administrator's key stays as it was";
+}
+
+TEST_F(MainTest, TheUsersCopyWinsValueByValue) {
+    StoreChoices(StoreLine("Path", dir_ / "elsewhere") + "\"Type\"=\"1\"\n");
+    store_.MakeReadOnly();
+    store_.WriteUserCopy("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
+                         StoreLine("Path", Host()));
+    Show();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(form_->edKonyvtar->Text(), Host());  // the copy's
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 1);     // the machine-wide key's
+}
+
+TEST_F(MainTest, AnElevatedRunSeesTheMachineKeyOnly) {
+    StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"0\"\n");
+    const std::string copy = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
+                             StoreLine("Path", dir_ / "elsewhere") + "\"Type\"=\"1\"\n";
+    store_.WriteUserCopy(copy);
+    Show();
+    EXPECT_EQ(form_->edKonyvtar->Text(), Host());
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
+    form_->rgTipus->SetItemIndex(1);
+    ClickOk();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(store_.Text(),
+              store_.Expected("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" +
+                              StoreLine("Path", Host()) + "\"Type\"=\"1\"\n"));
+    EXPECT_EQ(store_.UserCopyText(), store_.Expected(copy));
+}
+
+TEST_F(MainTest, NeitherPlaceUsableFailsAsBefore) {
+    StoreChoices("\"Type\"=\"1\"\n");
+    vorsilan::test::SetKeyAccess(HKEY_LOCAL_MACHINE, "Software\\Harvask", 0);
+    store_.WriteUserCopy(
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n"
+        "\"Type\"=\"1\"\n");
+    vorsilan::test::SetKeyAccess(HKEY_CURRENT_USER, vorsilan::test::UserCopyKey("Harvask"),
+                                 KEY_READ);
+    Show();
+    EXPECT_EQ(errors_, Errors{"Failed to create key \\Software\\Harvask."});
+    EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
+    EXPECT_EQ(checks_, 0);
+}
+
+// The host reads Core.ini from the user's copy in the virtual store when its folder lies where
+// Windows virtualizes files, and the folder check and OK follow it there.
+class MainVirtualStoreTest : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        std::string programFiles = Environment("ProgramFiles");
+        std::string local = Environment("LOCALAPPDATA");
+        ASSERT_FALSE(programFiles.empty());
+        ASSERT_FALSE(local.empty());
+        folder_ = programFiles + "\\VorsilanHost";
+        copyFolder_ = local + "\\VirtualStore" + folder_.substr(2);
+        fs::remove_all(folder_);
+        fs::remove_all(copyFolder_);
+        fs::create_directories(folder_);
+        StoreChoices(StoreLine("Path", folder_) + "\"Type\"=\"1\"\n");
+    }
+    void TearDown() override {
+        fs::remove_all(folder_);
+        fs::remove_all(copyFolder_);
+        MainTest::TearDown();
+    }
+    static std::string Environment(const char* name) {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    }
+    std::string folder_, copyFolder_;
+};
+
+constexpr const char* kHostIni = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
+constexpr const char* kSetIni =
+    "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n";
+
+TEST_F(MainVirtualStoreTest, TheUsersCopyIsWhatOkChanges) {
+    WriteAll(folder_ + "\\Core.ini", kHostIni);
+    WriteAll(copyFolder_ + "\\Core.ini", kHostIni);
+    Show();
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
+    ClickOk();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(ReadAll(copyFolder_ + "\\Core.ini"), kSetIni);
+    EXPECT_EQ(ReadAll(folder_ + "\\Core.ini"), kHostIni) << "the shadowed file is not touched";
+}
+
+TEST_F(MainVirtualStoreTest, ACopyAloneIsFoundAndWritten) {
+    WriteAll(copyFolder_ + "\\Core.ini", kHostIni);
+    Show();
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
+    EXPECT_TRUE(form_->rgTipus->IsEnabled());
+    ClickOk();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(ReadAll(copyFolder_ + "\\Core.ini"), kSetIni);
+    EXPECT_EQ(ReadAll(folder_ + "\\Core.ini"), "(missing)");
+}
+
+TEST_F(MainVirtualStoreTest, AWritableFileWithoutACopyIsWrittenItself) {
+    WriteAll(folder_ + "\\Core.ini", kHostIni);
+    Show();
+    ClickOk();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(ReadAll(folder_ + "\\Core.ini"), kSetIni);
+    EXPECT_FALSE(fs::exists(copyFolder_)) << "no copy is made where none is needed";
+}
+#endif  // _WIN32
 
 #ifndef _WIN32
 // The store file, its text format and a Wine prefix's drives are the Linux build's stand-ins for

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/RegFile.h"
+#include "support/KeyAccess.h"
 #else
 #include <filesystem>
 #endif
@@ -35,13 +36,53 @@ public:
 
 #ifdef _WIN32
     // Replaces the store with what text says of the key; a text without the key removes it.
+    // The key is the machine-wide one in the program's own (32-bit) view, where an elevated
+    // run keeps it; the user's copy of it, where a standard user's run keeps it, goes.
     void Write(const std::string& text) {
         Remove();
+        WriteKey(HKEY_LOCAL_MACHINE, kPath, text);
+    }
+    // The same into the user's copy, where a standard user's earlier run left it.
+    void WriteUserCopy(const std::string& text) {
+        WriteKey(HKEY_CURRENT_USER, UserCopyKey("Harvask"), text);
+    }
+
+    // The machine-wide key's two values, one line each as a store file writes them; "(no key)"
+    // without it.
+    std::string Text() const {
+        return KeyValues(HKEY_LOCAL_MACHINE, kPath);
+    }
+    // The same of the user's copy.
+    std::string UserCopyText() const {
+        return KeyValues(HKEY_CURRENT_USER, UserCopyKey("Harvask"));
+    }
+    // What Text() gives once the store holds what text says.
+    static std::string Expected(const std::string& text) {
+        RegFile file = RegFile::Parse(text);
+        if (!file.HasKey(kKey)) return "(no key)";
+        std::string values;
+        for (const char* name : {"Path", "Type"})
+            if (std::optional<RegValue> value = file.Value(kKey, name))
+                values += RegFile::ValueLine(name, *value) + "\n";
+        return values;
+    }
+
+    // The machine-wide key stays readable and can no longer be opened with full access, as an
+    // administrator leaves it for a standard user.
+    void MakeReadOnly() {
+        SetKeyAccess(HKEY_LOCAL_MACHINE, kPath, KEY_READ);
+    }
+
+private:
+    static constexpr const char* kPath = "Software\\Harvask";
+
+    static void WriteKey(HKEY root, const std::string& path, const std::string& text) {
         RegFile file = RegFile::Parse(text);
         if (!file.HasKey(kKey)) return;
         HKEY key = nullptr;
-        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Harvask", 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr) != ERROR_SUCCESS)
+        REGSAM view = root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+        if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
             return;
         for (const char* name : {"Path", "Type"})
             if (std::optional<RegValue> value = file.Value(kKey, name))
@@ -50,12 +91,10 @@ public:
                                static_cast<DWORD>(value->data.size()));
         RegCloseKey(key);
     }
-
-    // The key's two values, one line each as a store file writes them; "(no key)" without it.
-    std::string Text() const {
+    static std::string KeyValues(HKEY root, const std::string& path) {
         HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Harvask", 0, KEY_READ, &key) !=
-            ERROR_SUCCESS)
+        REGSAM view = root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+        if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
             return "(no key)";
         std::string text;
         for (const char* name : {"Path", "Type"}) {
@@ -70,49 +109,9 @@ public:
         RegCloseKey(key);
         return text;
     }
-    // What Text() gives once the store holds what text says.
-    static std::string Expected(const std::string& text) {
-        RegFile file = RegFile::Parse(text);
-        if (!file.HasKey(kKey)) return "(no key)";
-        std::string values;
-        for (const char* name : {"Path", "Type"})
-            if (std::optional<RegValue> value = file.Value(kKey, name))
-                values += RegFile::ValueLine(name, *value) + "\n";
-        return values;
-    }
-
-    // The key stays readable and can no longer be opened with full access, nor created anew.
-    static bool CanMakeReadOnly() {
-        return true;
-    }
-    void MakeReadOnly() {
-        SetAccess(KEY_READ);
-    }
-
-private:
-    // Gives everyone exactly access to the key (the owner may always change that again).
-    static void SetAccess(DWORD access) {
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Harvask", 0, WRITE_DAC, &key) !=
-            ERROR_SUCCESS)
-            return;
-        SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-        PSID everyone = nullptr;
-        AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
-        alignas(DWORD) BYTE aclBytes[256];
-        auto* acl = reinterpret_cast<ACL*>(aclBytes);
-        InitializeAcl(acl, sizeof aclBytes, ACL_REVISION);
-        AddAccessAllowedAce(acl, ACL_REVISION, access, everyone);
-        SECURITY_DESCRIPTOR descriptor;
-        InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
-        SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE);
-        RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor);
-        FreeSid(everyone);
-        RegCloseKey(key);
-    }
     void Remove() {
-        SetAccess(KEY_ALL_ACCESS);
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, "Software\\Harvask");
+        RemoveKey(HKEY_LOCAL_MACHINE, kPath);
+        RemoveKey(HKEY_CURRENT_USER, UserCopyKey("Harvask"));
     }
 #else
     void Write(const std::string& text) {

@@ -25,6 +25,7 @@
 #include "platform/FileExists.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
 

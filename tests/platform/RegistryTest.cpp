@@ -6,6 +6,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
 

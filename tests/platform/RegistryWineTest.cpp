@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
+#include "platform/RegistryStore.h"
 #include "support/TempFolder.h"
 #include "support/Utf16.h"
 
