@@ -1,44 +1,29 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "RegText.h"
+#include "RegValueLine.h"
+
 namespace vorsilan {
-
-// Registry value types, numbered as on Windows, whose headers name them the same way.
-#ifndef REG_SZ
-inline constexpr std::uint32_t REG_NONE = 0;
-inline constexpr std::uint32_t REG_SZ = 1;
-inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
-inline constexpr std::uint32_t REG_BINARY = 3;
-inline constexpr std::uint32_t REG_DWORD = 4;
-inline constexpr std::uint32_t REG_MULTI_SZ = 7;
-#endif
-
-// A value as the accessor sees it. The text types (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) hold
-// UTF-8 text with its NULs (a REG_SZ text carries its terminating NUL); every other type holds
-// its raw bytes. Bytes of a text that are no valid UTF-8 are carried in UTF-16 as the lone
-// surrogates U+DC80..U+DCFF, so that they too come back exactly.
-struct RegValue {
-    std::uint32_t type = REG_NONE;
-    std::string data;
-    bool operator==(const RegValue&) const = default;
-};
 
 // A registry export as regedit writes and reads it, held line by line so that it can be edited
 // and written back with every line it did not change, or did not understand, kept as it stood.
-// Two signatures on the first line are known, "Windows Registry Editor Version 5.00" and
-// "REGEDIT4"; the file is either UTF-16LE with a byte-order mark, or 8-bit: UTF-8 when it is
-// valid UTF-8, Windows-1252 otherwise. An empty file is a new store and becomes a 5.00 file.
-// Key paths are full ("HKEY_LOCAL_MACHINE\Software\Harvask"); key and value names match without
-// regard to ASCII case and keep their first spelling. When a name has several value lines in a
-// key, the last one counts, as in regedit's import.
+// This is the document: its signature, key headers and blocks, and the edits; the bytes and
+// their encodings are RegText.h's, the values and their lines RegValueLine.h's. Two signatures on
+// the first line are known, "Windows Registry Editor Version 5.00" and "REGEDIT4"; the file is
+// either UTF-16LE with a byte-order mark, or 8-bit: UTF-8 when it is valid UTF-8, Windows-1252
+// otherwise. An empty file is a new store and becomes a 5.00 file. Key paths are full
+// ("HKEY_LOCAL_MACHINE\Software\Harvask"); key and value names match without regard to ASCII case
+// and keep their first spelling. When a name has several value lines in a key, the last one counts,
+// as in regedit's import.
 class RegFile {
 public:
-    enum class Encoding { Utf16Le, Utf8, Windows1252 };
+    using Encoding = RegEncoding;
 
     static RegFile Parse(std::string_view bytes);
     std::string Serialize() const;
@@ -71,7 +56,8 @@ public:
     static std::string ValueLine(std::string_view name, const RegValue& value);
 
 private:
-    // One logical line of a key block: a value line, with its continuation lines.
+    // One logical line of a key block: a value line with its continuation lines, or any other
+    // line.
     struct BlockLine;
     template <typename Visit>
     void ForEachHeader(Visit visit) const;

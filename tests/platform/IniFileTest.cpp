@@ -1,186 +1,208 @@
+// The INI writer's edit of the text itself, the same on every platform.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include "platform/Exception.h"
 #include "platform/IniFile.h"
-#include "support/ErrorText.h"
-#include "support/TempFolder.h"
 
 namespace vorsilan {
 namespace {
-
-using test::ErrorText;
-using test::ReadBytes;
-using test::TempFolder;
-using test::WriteBytes;
 
 constexpr const char* kSection = "COMMUNICATIONS";
 constexpr const char* kClient = "net_mdm_client_send_every";
 constexpr const char* kServer = "net_mdm_server_send_every";
 
-class IniFileTest : public ::testing::Test {
-protected:
-    // The file name in the program's own form: folder text, then "\Core.ini".
-    std::string HostName() const { return dir_.Path() + "\\Core.ini"; }
-    std::string Native() const { return dir_ / "Core.ini"; }
-
-    void ExpectRefusedUnchanged(const TIniFile& ini, const std::string& before) {
-        EXPECT_EQ(ErrorText([&] { ini.WriteString(kSection, kClient, "5"); }),
-                  "Unable to write to " + ini.FileName());
-        EXPECT_EQ(ReadBytes(Native()), before);
-        EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"Core.ini"})
-            << "a temporary file stayed";
-    }
-
-    TempFolder dir_;
+// Golden fixtures: the whole text before, one write, the whole text after.
+struct Edit {
+    const char* name;
+    std::string before;
+    std::string section, key, value;
+    std::string after;
 };
 
-TEST_F(IniFileTest, CreatingAndDestroyingTouchesNothing) {
-    { TIniFile ini(HostName()); }
-    EXPECT_TRUE(dir_.Entries().empty());
+void PrintTo(const Edit& edit, std::ostream* out) {
+    *out << edit.name;
 }
 
-TEST_F(IniFileTest, BothKeysWrittenWithEveryOtherByteKept) {
-    const std::string before =
-        "[General]\r\nname=x\r\n\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 3\r\nport=1";
-    WriteBytes(Native(), before);
-    TIniFile ini(HostName());
-    ini.WriteString(kSection, kClient, "5");
-    ini.WriteString(kSection, kServer, "5");
-    EXPECT_EQ(ReadBytes(Native()),
-              "[General]\r\nname=x\r\n\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 5\r\n"
-              "port=1\r\nnet_mdm_server_send_every=5\r\n");
-    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"Core.ini"});
+class WithIniValueEdits : public ::testing::TestWithParam<Edit> {};
+
+TEST_P(WithIniValueEdits, GivesExactlyTheExpectedBytes) {
+    const Edit& edit = GetParam();
+    std::string result;
+    ASSERT_EQ(WithIniValue(edit.before, edit.section, edit.key, edit.value, result),
+              std::error_code());
+    EXPECT_EQ(result, edit.after);
 }
 
-// Files the Windows profile reader reads differently from a plain "[name]" and "key=value"
-// grammar: both writes land where the reader looks, and nothing else changes.
-TEST_F(IniFileTest, BothKeysLandWhereTheReaderLooks) {
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Fixtures, WithIniValueEdits, ::testing::Values(
+    Edit{"ValueReplacedOnItsLine",
+         "; host settings\r\n[VIDEO]\r\nfps = 60\r\n\r\n[COMMUNICATIONS]\r\nport=47624\r\n"
+         "net_mdm_client_send_every = 3\r\n  ; keep this\r\nzzz=1\r\n",
+         kSection, kClient, "5",
+         "; host settings\r\n[VIDEO]\r\nfps = 60\r\n\r\n[COMMUNICATIONS]\r\nport=47624\r\n"
+         "net_mdm_client_send_every = 5\r\n  ; keep this\r\nzzz=1\r\n"},
+    Edit{"KeySpellingAndSpacingKept",
+         "[communications]\n  NET_MDM_Client_Send_Every\t=\t 3 ; old comment\nx=1\n",
+         kSection, kClient, "5",
+         "[communications]\n  NET_MDM_Client_Send_Every\t=\t 5\nx=1\n"},
+    Edit{"EmptyValueFilled", "[COMMUNICATIONS]\nnet_mdm_client_send_every=\n",
+         kSection, kClient, "3", "[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n"},
+    Edit{"HeaderDifferingInCaseMatched", "[Communications]\r\nport=1\r\n",
+         kSection, kServer, "5", "[Communications]\r\nport=1\r\nnet_mdm_server_send_every=5\r\n"},
+    Edit{"HeaderWithBlanksMatched", "  [ COMMUNICATIONS ]  \nport=1\n",
+         kSection, kServer, "5", "  [ COMMUNICATIONS ]  \nport=1\nnet_mdm_server_send_every=5\n"},
+    Edit{"MissingKeyAddedAfterLastNonBlankLine",
+         "[COMMUNICATIONS]\r\nport=1\r\n\r\n\r\n[OTHER]\r\na=b\r\n",
+         kSection, kServer, "3",
+         "[COMMUNICATIONS]\r\nport=1\r\nnet_mdm_server_send_every=3\r\n\r\n\r\n[OTHER]\r\na=b\r\n"},
+    Edit{"MissingKeyInEmptySection", "[COMMUNICATIONS]\n[OTHER]\n",
+         kSection, kClient, "3", "[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n[OTHER]\n"},
+    Edit{"MissingKeyAtEndWithoutBreak", "[COMMUNICATIONS]\r\nport=1",
+         kSection, kClient, "3", "[COMMUNICATIONS]\r\nport=1\r\nnet_mdm_client_send_every=3\r\n"},
+    Edit{"MissingSectionAppended", "[VIDEO]\r\nfps=60\r\n",
+         kSection, kClient, "3",
+         "[VIDEO]\r\nfps=60\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"},
+    Edit{"MissingSectionAfterLastLineWithoutBreak", "[VIDEO]\nfps=60",
+         kSection, kClient, "3", "[VIDEO]\nfps=60\n[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n"},
+    Edit{"EmptyFileGetsCrlf", "", kSection, kClient, "3",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"},
+    Edit{"MixedBreaksKeptAndFirstLinesBreakUsed",
+         "[A]\r\nx=1\n[COMMUNICATIONS]\r\nport=1\nlast=2\r\n",
+         kSection, kClient, "5",
+         "[A]\r\nx=1\n[COMMUNICATIONS]\r\nport=1\nlast=2\r\nnet_mdm_client_send_every=5\r\n"},
+    Edit{"Utf8BomKeptAndFirstHeaderSeen", "\xEF\xBB\xBF[COMMUNICATIONS]\nport=1\n",
+         kSection, kClient, "5", "\xEF\xBB\xBF[COMMUNICATIONS]\nport=1\nnet_mdm_client_send_every=5\n"},
+    Edit{"FirstMatchingSectionAndKeyWin",
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=1\nnet_mdm_client_send_every=2\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=9\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=5\nnet_mdm_client_send_every=2\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=9\n"},
+    Edit{"KeyInOtherSectionNotTouched",
+         "[VIDEO]\nnet_mdm_client_send_every=1\n[COMMUNICATIONS]\n",
+         kSection, kClient, "5",
+         "[VIDEO]\nnet_mdm_client_send_every=1\n[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"CommentedKeyIsNoKey", "[COMMUNICATIONS]\n;net_mdm_client_send_every=1\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\n;net_mdm_client_send_every=1\nnet_mdm_client_send_every=5\n"},
+    Edit{"KeyBeforeAnySectionIgnored", "net_mdm_client_send_every=1\r\n",
+         kSection, kClient, "5",
+         "net_mdm_client_send_every=1\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"},
+    // Found by fuzzing: a lone CR ending the file once became half of a CRLF only after a key
+    // was added behind it, turning the line before into a header of another section.
+    Edit{"LoneCrAtTheEndEndsTheLine", "[COMMUNICATIONS]\nport=1\n[OTHER]\r",
+         kSection, kClient, "3",
+         "[COMMUNICATIONS]\nport=1\nnet_mdm_client_send_every=3\n[OTHER]\r"},
+    // A lone CR is a whole line end: nothing completes it before an added line.
+    Edit{"LoneCrAtTheEndNeedsNothingBeforeANewSection", "[OTHER]\r", kSection, kClient, "3",
+         "[OTHER]\r[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n"},
+    Edit{"LoneCrAtTheEndNeedsNothingBeforeANewKey", "[COMMUNICATIONS]\r", kSection, kClient, "3",
+         "[COMMUNICATIONS]\rnet_mdm_client_send_every=3\r\n"},
+    Edit{"EightBitBytesKept", "[COMMUNICATIONS]\n\xE9t\xE9=\xFF\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5", "[COMMUNICATIONS]\n\xE9t\xE9=\xFF\nnet_mdm_client_send_every=5\n"}),
+    [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+// clang-format on
+
+// The lines as the Windows profile reader sees them (checked against Wine's reader): each row is
+// a file on which the reader and a writer with a narrower grammar disagreed, and the edit that
+// makes the reader return the new value.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(ReaderLineGrammar, WithIniValueEdits, ::testing::Values(
+    Edit{"HeaderWithCommentAfterIt", "[COMMUNICATIONS] ; network\r\nport=1\r\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS] ; network\r\nport=1\r\nnet_mdm_client_send_every=5\r\n"},
+    Edit{"HeaderWithTextAfterIt", "[COMMUNICATIONS]x\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5", "[COMMUNICATIONS]x\nnet_mdm_client_send_every=5\n"},
+    Edit{"HeaderNameRunsToTheLastBracket", "[COMMUNICATIONS]x]\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]x]\nnet_mdm_client_send_every=3\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"BracketWithoutCloseIsAKeyLineInTheSection",
+         "[COMMUNICATIONS]\r\n[port\r\nnet_mdm_client_send_every=3\r\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\r\n[port\r\nnet_mdm_client_send_every=5\r\n"},
+    Edit{"TextBeforeTheBracketIsNoHeader", "x [COMMUNICATIONS]\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "x [COMMUNICATIONS]\nnet_mdm_client_send_every=3\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"VerticalTabAndFormFeedAroundAHeader", "\v[\fCOMMUNICATIONS\v]\f\r\nport=1\r\n",
+         kSection, kServer, "3",
+         "\v[\fCOMMUNICATIONS\v]\f\r\nport=1\r\nnet_mdm_server_send_every=3\r\n"},
+    Edit{"VerticalTabAndFormFeedAroundAKey",
+         "[COMMUNICATIONS]\n\f net_mdm_client_send_every\v=\f3\v\n",
+         kSection, kClient, "5", "[COMMUNICATIONS]\n\f net_mdm_client_send_every\v=\f5\n"},
+    Edit{"DosEndOfFileMarkIsABlank", "\x1A[COMMUNICATIONS]\nnet_mdm_client_send_every=3\x1A\n",
+         kSection, kClient, "5", "\x1A[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"NoBreakSpaceIsText", "[COMMUNICATIONS]\n\xA0net_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\n\xA0net_mdm_client_send_every=3\nnet_mdm_client_send_every=5\n"},
+    Edit{"BlankLinesOfEveryBlank", "[COMMUNICATIONS]\nport=1\n \t\v\f\x1A\n\n[X]\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\nport=1\nnet_mdm_client_send_every=5\n \t\v\f\x1A\n\n[X]\n"},
+    Edit{"KeyWithoutEqualsGetsTheValue",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every\r\nport=1\r\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"},
+    Edit{"KeyWithoutEqualsShadowsALaterLine",
+         "[COMMUNICATIONS]\n  NET_MDM_CLIENT_SEND_EVERY \t\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\n  NET_MDM_CLIENT_SEND_EVERY=5 \t\nnet_mdm_client_send_every=3\n"},
+    Edit{"IndentedCommentIsNoKey", "[COMMUNICATIONS]\n\v ;net_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\n\v ;net_mdm_client_send_every=3\nnet_mdm_client_send_every=5\n"},
+    Edit{"CommentedHeaderIsNoHeader", ";[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         ";[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"FirstOfTwoSectionsInOtherCaseGetsTheKey",
+         "[communications]\nport=1\n[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n",
+         kSection, kClient, "5",
+         "[communications]\nport=1\nnet_mdm_client_send_every=5\n"
+         "[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n"},
+    Edit{"LoneCrEndsLines",
+         "[VIDEO]\rfps=60\r[COMMUNICATIONS]\rnet_mdm_client_send_every=3\rport=1\r",
+         kSection, kClient, "5",
+         "[VIDEO]\rfps=60\r[COMMUNICATIONS]\rnet_mdm_client_send_every=5\rport=1\r"},
+    Edit{"LoneCrFileGetsCrlfForAnAddedKey", "[COMMUNICATIONS]\rport=1\r[OTHER]\r",
+         kSection, kClient, "5",
+         "[COMMUNICATIONS]\rport=1\rnet_mdm_client_send_every=5\r\n[OTHER]\r"},
+    Edit{"LoneCrFileGetsCrlfForAnAddedSection", "[VIDEO]\rfps=60", kSection, kClient, "5",
+         "[VIDEO]\rfps=60\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"},
+    Edit{"LfThenCrIsTwoLineEnds", "[COMMUNICATIONS]\n\rport=1\n\r", kSection, kClient, "5",
+         "[COMMUNICATIONS]\n\rport=1\nnet_mdm_client_send_every=5\n\r"},
+    Edit{"BlanksAfterTheByteOrderMark", "\xEF\xBB\xBF \t[COMMUNICATIONS]\r\n",
+         kSection, kClient, "5",
+         "\xEF\xBB\xBF \t[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n"},
+    Edit{"SecondByteOrderMarkIsText", "\xEF\xBB\xBF\xEF\xBB\xBF[COMMUNICATIONS]\n",
+         kSection, kClient, "5",
+         "\xEF\xBB\xBF\xEF\xBB\xBF[COMMUNICATIONS]\n[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n"},
+    Edit{"NamelessSectionIsTheLinesBeforeTheFirstHeader", "k=1\n[]\nk=2\n", "", "k", "3",
+         "k=3\n[]\nk=2\n"},
+    Edit{"NamelessSectionKeyAddedAtTheTop", "\xEF\xBB\xBF[A]\nx=1\n", "", "k", "3",
+         "\xEF\xBB\xBFk=3\n[A]\nx=1\n"}),
+    [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(WithIniValue, RefusesWhatItCannotEditSafely) {
     struct Row {
-        const char* what;
-        std::string before, after;
+        const char* why;
+        std::string content, section, key, value;
     } rows[] = {
-        {"text after the header", "[COMMUNICATIONS] ; network\r\nport=1\r\n",
-         "[COMMUNICATIONS] ; network\r\nport=1\r\nnet_mdm_client_send_every=5\r\n"
-         "net_mdm_server_send_every=5\r\n"},
-        {"\\v and \\f as blanks", "\v[COMMUNICATIONS]\f\n\fnet_mdm_server_send_every\v=\v3\f\n",
-         "\v[COMMUNICATIONS]\f\n\fnet_mdm_server_send_every\v=\v5\n"
-         "net_mdm_client_send_every=5\n"},
-        {"keys without \"=\"",
-         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every\r\nnet_mdm_server_send_every\r\n"
-         "net_mdm_client_send_every=3\r\n",
-         "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n"
-         "net_mdm_client_send_every=3\r\n"},
-        {"lone CR line ends", "[COMMUNICATIONS]\rnet_mdm_client_send_every=3\rport=1\r",
-         "[COMMUNICATIONS]\rnet_mdm_client_send_every=5\rport=1\r"
-         "net_mdm_server_send_every=5\r\n"},
+        {"UTF-16 LE", std::string("\xFF\xFE[\0A\0]\0", 8), kSection, kClient, "3"},
+        {"UTF-16 BE", std::string("\xFE\xFF\0[\0A\0]", 8), kSection, kClient, "3"},
+        {"NUL byte", std::string("[A]\nx=\0\n", 8), kSection, kClient, "3"},
+        {"break in value", "", kSection, kClient, "3\r\n[X]"},
+        {"break in key", "", kSection, "a\nb", "3"},
+        {"break in section", "", "A]\n[B", kClient, "3"},
+        {"equals in key", "", kSection, "a=b", "3"},
+        {"empty key", "", kSection, "  ", "3"},
+        {"comment key", "", kSection, ";a", "3"},
+        {"byte-order mark at the top", "", "", "\xEF\xBB\xBFk", "3"},
     };
     for (const Row& row : rows) {
-        WriteBytes(Native(), row.before);
-        TIniFile ini(HostName());
-        ini.WriteString(kSection, kClient, "5");
-        ini.WriteString(kSection, kServer, "5");
-        EXPECT_EQ(ReadBytes(Native()), row.after) << row.what;
+        std::string edited = "untouched";
+        EXPECT_TRUE(WithIniValue(row.content, row.section, row.key, row.value, edited)) << row.why;
+        EXPECT_EQ(edited, "untouched") << row.why;
     }
-}
-
-TEST_F(IniFileTest, ADeletedFileIsCreatedAgain) {
-    TIniFile ini(HostName());
-    ini.WriteString(kSection, kClient, "3");
-    ini.WriteString(kSection, kServer, "3");
-    EXPECT_EQ(ReadBytes(Native()),
-              "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nnet_mdm_server_send_every=3\r\n");
-}
-
-TEST_F(IniFileTest, DoubledSeparatorAndRelativeNamesReachTheSameFile) {
-    WriteBytes(Native(), "[COMMUNICATIONS]\n");
-    TIniFile(dir_.Path() + "\\\\Core.ini").WriteString(kSection, kClient, "3");
-    char previous[4096];
-    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(::chdir(dir_.Path().c_str()), 0);
-    TIniFile("\\Core.ini").FileName();  // only the name; nothing is touched
-    TIniFile(".\\Core.ini").WriteString(kSection, kServer, "3");
-    ASSERT_EQ(::chdir(previous), 0);
-    EXPECT_EQ(ReadBytes(Native()),
-              "[COMMUNICATIONS]\nnet_mdm_client_send_every=3\nnet_mdm_server_send_every=3\n");
-}
-
-TEST_F(IniFileTest, PermissionBitsKept) {
-    WriteBytes(Native(), "[COMMUNICATIONS]\n");
-    ::chmod(Native().c_str(), 0640);
-    TIniFile(HostName()).WriteString(kSection, kClient, "3");
-    struct stat status {};
-    ASSERT_EQ(::stat(Native().c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-}
-
-TEST_F(IniFileTest, SymlinkChainIsWrittenThroughToItsTarget) {
-    ::mkdir((dir_ / "real").c_str(), 0700);
-    WriteBytes(dir_ / "real/Core.ini", "[COMMUNICATIONS]\n");
-    ::symlink("real/Core.ini", (dir_ / "middle").c_str());
-    ::symlink((dir_ / "middle").c_str(), Native().c_str());
-    TIniFile(HostName()).WriteString(kSection, kClient, "5");
-    struct stat status {};
-    ASSERT_EQ(::lstat(Native().c_str(), &status), 0);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-    ASSERT_EQ(::lstat((dir_ / "middle").c_str(), &status), 0);
-    EXPECT_TRUE(S_ISLNK(status.st_mode));
-    EXPECT_EQ(ReadBytes(dir_ / "real/Core.ini"), "[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n");
-}
-
-TEST_F(IniFileTest, MissingFolderFailsWithTheNameAsBuilt) {
-    TIniFile ini(dir_.Path() + "\\missing\\Core.ini");
-    EXPECT_EQ(ErrorText([&] { ini.WriteString(kSection, kClient, "5"); }),
-              "Unable to write to " + dir_.Path() + "\\missing\\Core.ini");
-    EXPECT_TRUE(dir_.Entries().empty());
-}
-
-TEST_F(IniFileTest, ReadOnlyFileIsRefusedUnchanged) {
-    const std::string before = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
-    WriteBytes(Native(), before);
-    ::chmod(Native().c_str(), 0444);
-    ExpectRefusedUnchanged(TIniFile(HostName()), before);
-}
-
-TEST_F(IniFileTest, Utf16FileIsRefusedUnchanged) {
-    const std::string before("\xFF\xFE[\0C\0]\0\r\0\n\0", 12);
-    WriteBytes(Native(), before);
-    ExpectRefusedUnchanged(TIniFile(HostName()), before);
-}
-
-TEST_F(IniFileTest, FolderNamedCoreIniIsRefused) {
-    ::mkdir(Native().c_str(), 0700);
-    EXPECT_THROW(TIniFile(HostName()).WriteString(kSection, kClient, "5"), Exception);
-    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"Core.ini"});
-}
-
-// A full disk, simulated with a file-size limit in a child process: the write of the temporary
-// file fails part-way, and Core.ini must come through untouched.
-TEST_F(IniFileTest, DiskFullLeavesTheFileUnchanged) {
-    std::string before = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
-    before += std::string(64 * 1024, ';') + "\r\n";
-    WriteBytes(Native(), before);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{16 * 1024, 16 * 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::string error =
-            ErrorText([&] { TIniFile(HostName()).WriteString(kSection, kClient, "5"); });
-        if (error == test::kNoError) ::_exit(1);  // the short write was taken for success
-        ::_exit(error == "Unable to write to " + HostName() ? 0 : 2);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ReadBytes(Native()), before);
-    EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"Core.ini"});
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ExecutablePath.h"
 #include "platform/Messages.h"
-#include "platform/TextUtil.h"
 
 namespace vorsilan {
 namespace {
@@ -40,17 +38,6 @@ TEST(ApplicationTitle, FileNameCutAtTheFirstDotWithTheRestLowered) {
         {"", ""},
     };
     for (const Row& row : rows) EXPECT_EQ(ApplicationTitle(row.path), row.title) << row.path;
-}
-
-TEST(RunningExecutablePath, NamesThisTestProgram) {
-    EXPECT_EQ(ApplicationTitle(RunningExecutablePath()), "vorsilan_platform_tests");
-}
-
-TEST(Format, ReplacesTheFirstPlaceholderVerbatim) {
-    EXPECT_EQ(Format("Failed to create key %s", "\\Software\\Harvask"),
-              "Failed to create key \\Software\\Harvask");
-    EXPECT_EQ(Format("'%s' is %s", "%s"), "'%s' is %s");
-    EXPECT_EQ(Format("no placeholder", "x"), "no placeholder");
 }
 
 }  // namespace

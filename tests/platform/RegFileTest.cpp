@@ -20,44 +20,6 @@ using test::Regedit5Bytes;
 
 constexpr const char* kSignature5 = "Windows Registry Editor Version 5.00\r\n\r\n";
 
-TEST(RegFile, ReadsEveryValueFormRegeditWrites) {
-    const std::string text =
-        "REGEDIT4\r\n\r\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
-        "\"Path\"=\"c:\\\\Games\\\\\\\"GPL\\\"\"\r\n"
-        "\"Empty\"=\"\"\r\n"
-        "\"Count\"=dword:0000002a\r\n"
-        "\"Blob\"=hex:01,ff\r\n"
-        "\"Expand\"=hex(2):25,54,45,4d,50,25,00\r\n"
-        "\"Long\"=hex(7):61,00,\\\r\n  62,00,\\\r\n  00 ; a comment\r\n"
-        "\"Spaced\" = \"x\"   ; trailing comment\r\n"
-        "@=\"default\"\r\n"
-        "\"NoData\"=hex(1):\r\n";
-    RegFile file = RegFile::Parse(text);
-    struct Row {
-        const char* name;
-        RegValue value;
-    } rows[] = {
-        {"Path", Sz("c:\\Games\\\"GPL\"")},
-        {"path", Sz("c:\\Games\\\"GPL\"")},  // names match without regard to case
-        {"Empty", Sz("")},
-        {"Count", {REG_DWORD, std::string("\x2a\0\0\0", 4)}},
-        {"Blob", {REG_BINARY, "\x01\xff"}},
-        {"Expand", {REG_EXPAND_SZ, std::string("%TEMP%\0", 7)}},
-        {"Long", {REG_MULTI_SZ, std::string("a\0b\0\0", 5)}},
-        {"Spaced", Sz("x")},
-        {"", Sz("default")},
-        {"NoData", {REG_SZ, ""}},
-    };
-    for (const Row& row : rows) {
-        auto value = file.Value("hkey_local_machine\\software\\HARVASK", row.name);
-        ASSERT_TRUE(value.has_value()) << row.name;
-        EXPECT_EQ(*value, row.value) << row.name;
-    }
-    EXPECT_FALSE(file.Value(kKey, "Missing"));
-    EXPECT_EQ(file.Serialize(), text);  // parsing alone changes no byte
-}
-
 TEST(RegFile, KeysExistByTheirBlockOrOneBelow) {
     RegFile file = RegFile::Parse("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\\Sub]\n");
     EXPECT_TRUE(file.HasKey("HKEY_LOCAL_MACHINE\\Software\\Harvask\\Sub"));
@@ -159,63 +121,6 @@ TEST(RegFile, AwkwardValuesRoundTripExactly) {
     }
 }
 
-TEST(RegFile, LongHexDataGoesOnOverLinesAsRegeditWrapsIt) {
-    const std::string data(100, '\x5A');
-    std::string line = RegFile::ValueLine("Blob", {REG_BINARY, data});
-    EXPECT_TRUE(line.starts_with("\"Blob\"=hex:5a,5a,")) << line;
-    std::size_t lines = 0;
-    for (std::size_t begin = 0; begin != std::string::npos; ++lines) {
-        std::size_t end = line.find("\r\n", begin);
-        std::string_view part = std::string_view(line).substr(begin, end - begin);
-        EXPECT_LE(part.size(), 80u) << part;
-        if (end != std::string::npos) {
-            EXPECT_TRUE(part.ends_with(",\\")) << part;
-        }
-        begin = end == std::string::npos ? end : end + 2;
-    }
-    EXPECT_EQ(lines, 5u);
-    RegFile file =
-        RegFile::Parse(std::string("REGEDIT4\r\n\r\n[") + kKey + "]\r\n" + line + "\r\n");
-    EXPECT_EQ(file.Value(kKey, "Blob"), (RegValue{REG_BINARY, data}));
-}
-
-// A line that names the value but whose data this reader does not understand is no value, and
-// the save replaces it instead of adding a second line. A line without "=" names no value.
-TEST(RegFile, ALineItDoesNotUnderstandIsReplacedBySaving) {
-    const char* replaced[] = {
-        "\"Path\"=\"unterminated",
-        "\"Path\"=\"bad \\q escape\"",
-        "\"Path\"=\"dangling \\",
-        "\"Path\"=hex:0,1",
-        "\"Path\"=hex:zz",
-        "\"Path\"=hex(2:00",
-        "\"Path\"=strange:00",
-        "\"Path\"=dword:123456789",
-        "\"Path\"=\"x\" trailing junk",
-        "\"Path\"=hex:00,",
-        "\"Path\"=",
-        "  \"Path\" = - junk",
-    };
-    for (const char* line : replaced) {
-        std::string text =
-            std::string("REGEDIT4\n\n[") + kKey + "]\n" + line + "\n\"Type\"=\"0\"\n";
-        RegFile file = RegFile::Parse(text);
-        EXPECT_FALSE(file.Value(kKey, "Path")) << line;
-        ASSERT_OK(file.SetValue(kKey, "Path", Sz("new"))) << line;
-        EXPECT_EQ(file.Serialize(),
-                  std::string("REGEDIT4\n\n[") + kKey + "]\n\"Path\"=\"new\"\n\"Type\"=\"0\"\n")
-            << line;
-    }
-    const char* kept[] = {"\"Path\"", "\"Path\" junk", "\"Path", "Path=\"x\""};
-    for (const char* line : kept) {
-        std::string text = std::string("REGEDIT4\n\n[") + kKey + "]\n" + line + "\n";
-        RegFile file = RegFile::Parse(text);
-        EXPECT_FALSE(file.Value(kKey, "Path")) << line;
-        ASSERT_OK(file.SetValue(kKey, "Path", Sz("new"))) << line;
-        EXPECT_EQ(file.Serialize(), text + "\"Path\"=\"new\"\n") << line;
-    }
-}
-
 // regedit's import sets every line in turn, so the last line for a name counts, over every
 // block of the key; a line it skips (not understood) changes nothing, "=-" deletes the value.
 TEST(RegFile, OfSeveralLinesForAValueTheLastCounts) {
@@ -242,51 +147,6 @@ TEST(RegFile, OfSeveralLinesForAValueTheLastCounts) {
         ASSERT_OK(file.SetValue("K", "Path", Sz("new"))) << row.lines;
         EXPECT_EQ(file.Serialize(), std::string("REGEDIT4\n\n") + row.saved) << row.lines;
     }
-}
-
-// What regedit writes must read back exactly: Wine's 5.00 export (UTF-16LE, its \n and \r
-// escapes), and REGEDIT4 in Windows-1252 (Wine's export under a UTF-8 or C locale) or in UTF-8
-// (the stores written by this program so far).
-TEST(RegFile, ReadsBothFormatsInEveryEncoding) {
-    const std::string body =
-        "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
-        "\"Latin\"=\"C:\\\\Spiele\\\\J\xC3\xBCrgen\"\r\n"
-        "\"Cyrillic\"=\"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\"\r\n"
-        "\"Cjk\"=\"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\"\r\n"
-        "\"Escapes\"=\"C:\\\\a\\nb\\rc\\0d\"\r\n"
-        "\"Expand\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\r\n\r\n";
-    RegFile unicode =
-        RegFile::Parse(Regedit5Bytes("Windows Registry Editor Version 5.00\r\n\r\n" + body));
-    EXPECT_EQ(unicode.TextEncoding(), RegFile::Encoding::Utf16Le);
-    struct Row {
-        const char* name;
-        RegValue value;
-    } rows[] = {
-        {"Latin", Sz("C:\\Spiele\\J\xC3\xBCrgen")},
-        {"Cyrillic", Sz("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")},
-        {"Cjk", Sz("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E")},
-        {"Escapes", Sz(std::string("C:\\a\nb\rc\0d", 10))},
-        {"Expand", {REG_EXPAND_SZ, std::string("%HOME%\0", 7)}},
-    };
-    for (const Row& row : rows) EXPECT_EQ(unicode.Value(kKey, row.name), row.value) << row.name;
-
-    const std::string latin1252 =
-        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\r\n"
-        "\"Latin\"=\"C:\\\\Spiele\\\\J\xFCrgen \x80\x81\"\r\n"
-        "\"Expand\"=hex(2):4a,fc,00\r\n";
-    RegFile ansi = RegFile::Parse(latin1252);
-    EXPECT_EQ(ansi.TextEncoding(), RegFile::Encoding::Windows1252);
-    EXPECT_EQ(ansi.Value(kKey, "Latin"), Sz("C:\\Spiele\\J\xC3\xBCrgen \xE2\x82\xAC\xC2\x81"));
-    EXPECT_EQ(ansi.Value(kKey, "Expand"), (RegValue{REG_EXPAND_SZ, {"J\xC3\xBC\0", 4}}));
-    EXPECT_EQ(ansi.Serialize(), latin1252);
-
-    RegFile utf8 = RegFile::Parse(
-        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Latin\"=\"J\xC3\xBCrgen\"\n"
-        "\"Old\"=hex(1):4a,c3,bc,00\n\"Wine\"=hex(1):4a,fc,00\n");
-    EXPECT_EQ(utf8.TextEncoding(), RegFile::Encoding::Utf8);
-    EXPECT_EQ(utf8.Value(kKey, "Latin"), Sz("J\xC3\xBCrgen"));
-    EXPECT_EQ(utf8.Value(kKey, "Old"), Sz("J\xC3\xBC"));
-    EXPECT_EQ(utf8.Value(kKey, "Wine"), Sz("J\xC3\xBC"));
 }
 
 // A save keeps the file's format, encoding and line breaks and every line it does not write.
@@ -436,22 +296,6 @@ TEST(RegFile, KeyLineWithoutClosingBracketIsNoKey) {
     EXPECT_EQ(file.Serialize(),
               "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask\n\n"
               "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n");
-}
-
-// Found by fuzzing: a stray backslash at the end of a hex line once joined the next line to it,
-// even a key header, which then vanished as a key.
-TEST(RegFile, AContinuationNeverSwallowsAKeyHeaderOrABlankLine) {
-    const std::string text =
-        "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n\"Long\"=hex:00,01,\\\n"
-        "[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"x\"\n"
-        "[HKEY_CURRENT_USER\\B]\n\"Bad\"=hex:00,\\\n\n\"After\"=\"y\"\n";
-    RegFile file = RegFile::Parse(text);
-    EXPECT_TRUE(file.HasKey(kKey));
-    EXPECT_EQ(file.Value(kKey, "Path"), Sz("x"));
-    EXPECT_EQ(file.Value("HKEY_CURRENT_USER\\B", "After"), Sz("y"));
-    EXPECT_FALSE(
-        file.Value("HKEY_CURRENT_USER\\A", "Long"));  // a dangling continuation is no value
-    EXPECT_EQ(file.Serialize(), text);
 }
 
 }  // namespace

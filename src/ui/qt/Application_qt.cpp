@@ -8,10 +8,6 @@
 #include <QTimer>
 #include <memory>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "Widgetset_qt.h"
 #include "Xpm.h"
 #include "platform/ExecutablePath.h"
@@ -107,13 +103,6 @@ TRect PrimaryWorkArea() {
 }
 
 void ShowErrorBox(TForm* owner, const std::string& caption, const std::string& text) {
-#ifdef _WIN32
-    // On Windows the box is the system's own: a stop icon and one OK button, modal to the form.
-    QWidget* form = owner ? Widget(*owner) : nullptr;
-    HWND window = form ? reinterpret_cast<HWND>(form->winId()) : nullptr;
-    ::MessageBoxA(window, ToQt(text).toLocal8Bit().constData(),
-                  ToQt(caption).toLocal8Bit().constData(), MB_OK | MB_ICONSTOP);
-#else
     // Application-modal and without a parent: the form is disabled while the box is up, and a
     // child of a disabled form could not be clicked. It is centred over the form when that is
     // shown, and on the screen otherwise (an error while the form loads).
@@ -125,7 +114,6 @@ void ShowErrorBox(TForm* owner, const std::string& caption, const std::string& t
         CentreWindow(&box, form->frameGeometry().center());
     }
     box.exec();
-#endif
 }
 
 }  // namespace widgetset

@@ -3,68 +3,13 @@
 #include <unistd.h>
 
 #include "platform/FileExists.h"
-#include "platform/HostPath.h"
 #include "support/TempFolder.h"
 
 namespace vorsilan {
 namespace {
 
-using test::ScopedEnv;
 using test::TempFolder;
 using test::WriteBytes;
-
-TEST(NativePath, BackslashesAreSeparatorsAndRunsCountAsOne) {
-    TempFolder prefix;  // a Wine prefix without drives: drive letters stay as they stand
-    ScopedEnv wine("WINEPREFIX", prefix.Path().c_str());
-    struct Row {
-        const char* host;
-        const char* native;
-    } rows[] = {
-        {"\\Core.ini", "/Core.ini"},
-        {"/games/host\\Core.ini", "/games/host/Core.ini"},
-        {"/games/host\\\\Core.ini", "/games/host/Core.ini"},
-        {"/games//host/\\Core.ini", "/games/host/Core.ini"},
-        {"host\\Core.ini", "host/Core.ini"},
-        {"  spaced dir \\Core.ini", "  spaced dir /Core.ini"},
-        {"c:\\\\Core.ini", "c:/Core.ini"},
-        {"", ""},
-    };
-    for (const Row& row : rows) EXPECT_EQ(NativePath(row.host), row.native) << row.host;
-}
-
-TEST(NativePath, DriveLettersGoThroughTheWinePrefix) {
-    TempFolder home;
-    const std::string prefix = home / ".wine";
-    ::mkdir(prefix.c_str(), 0700);
-    ::mkdir((prefix + "/drive_c").c_str(), 0700);
-    ::mkdir((prefix + "/dosdevices").c_str(), 0700);
-    ::symlink("../drive_c", (prefix + "/dosdevices/c:").c_str());
-    ::symlink("/", (prefix + "/dosdevices/z:").c_str());
-    ::mkdir((prefix + "/drive_c/GPL").c_str(), 0700);
-    WriteBytes(prefix + "/drive_c/GPL/Core.ini", "");
-    ScopedEnv homeEnv("HOME", home.Path().c_str());
-
-    for (const char* wineprefix : {static_cast<const char*>(nullptr), "", prefix.c_str()}) {
-        ScopedEnv wine("WINEPREFIX", wineprefix);
-        struct Row {
-            std::string host, native;
-        } rows[] = {
-            {"c:\\Core.ini", prefix + "/dosdevices/c:/Core.ini"},
-            {"C:\\GPL\\Core.ini", prefix + "/dosdevices/c:/GPL/Core.ini"},
-            {"c:GPL", prefix + "/dosdevices/c:/GPL"},
-            {"Z:\\tmp", prefix + "/dosdevices/z:/tmp"},
-            {"d:\\GPL", "d:/GPL"},  // no such drive: used as it stands
-            {"cc:\\GPL", "cc:/GPL"},
-            {"1:\\GPL", "1:/GPL"},
-        };
-        for (const Row& row : rows)
-            EXPECT_EQ(NativePath(row.host), row.native)
-                << row.host << " with WINEPREFIX=" << (wineprefix ? wineprefix : "(unset)");
-        EXPECT_TRUE(FileExists("c:\\GPL\\Core.ini"));
-        EXPECT_TRUE(FileExists("C:\\GPL\\\\Core.ini"));
-        EXPECT_FALSE(FileExists("c:\\Core.ini"));
-    }
-}
 
 class FileExistsTest : public ::testing::Test {
 protected:
