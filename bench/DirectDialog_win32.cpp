@@ -15,12 +15,12 @@ int Scale(int logical) {
     return MulDiv(logical, static_cast<int>(dpi), 96);
 }
 
-HWND Child(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style,
-           DWORD exStyle, int left, int top, int width, int height, HFONT font) {
-    HWND window = CreateWindowExW(exStyle, windowClass, text,
-                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, Scale(left),
-                                  Scale(top), Scale(width), Scale(height), parent, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+HWND Child(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, DWORD exStyle,
+           int left, int top, int width, int height, HFONT font) {
+    HWND window =
+        CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
+                        Scale(left), Scale(top), Scale(width), Scale(height), parent, nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return window;
 }
@@ -75,8 +75,8 @@ HIMAGELIST Glyphs(const wchar_t* name, const wchar_t* name2x) {
         strip = static_cast<HBITMAP>(
             LoadImageW(instance, name2x, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!strip)
-        strip =
-            static_cast<HBITMAP>(LoadImageW(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        strip = static_cast<HBITMAP>(
+            LoadImageW(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     BITMAP info{};
     GetObjectW(strip, sizeof info, &info);
     int half = info.bmWidth / 2, side = Scale(18);
@@ -104,9 +104,10 @@ HIMAGELIST Glyphs(const wchar_t* name, const wchar_t* name2x) {
     return list;
 }
 
-void BitBtn(HWND panel, const wchar_t* text, const wchar_t* glyph, const wchar_t* glyph2x,
-            int left, HFONT font) {
-    HWND button = Child(panel, L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP, 0, left, 4, 81, 25, font);
+void BitBtn(HWND panel, const wchar_t* text, const wchar_t* glyph, const wchar_t* glyph2x, int left,
+            HFONT font) {
+    HWND button =
+        Child(panel, L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP, 0, left, 4, 81, 25, font);
     BUTTON_IMAGELIST list{};
     list.himl = Glyphs(glyph, glyph2x);
     list.margin = {Scale(4), 0, 0, 0};
@@ -176,12 +177,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RECT frame = CentredFrame(form);
     SetWindowPos(form, nullptr, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    HFONT font = CreateFontW(-MulDiv(8, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+    HFONT font = CreateFontW(-MulDiv(8, static_cast<int>(dpi), 72), 0, 0, 0, FW_NORMAL, FALSE,
+                             FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
 
     HWND top = Panel(form, 0, 135, true, font);
-    HWND group = Child(top, L"BUTTON", L"", BS_GROUPBOX, WS_EX_CONTROLPARENT, 16, 72, 265, 37, font);
+    HWND group =
+        Child(top, L"BUTTON", L"", BS_GROUPBOX, WS_EX_CONTROLPARENT, 16, 72, 265, 37, font);
     SetWindowSubclass(group, GroupProc, 1, 0);
     HWND first = Child(group, L"BUTTON", L"36 FPS", BS_RADIOBUTTON, 0, 8, 14, 127, 19, font);
     Child(group, L"BUTTON", L"60 FPS", BS_RADIOBUTTON, 0, 135, 14, 127, 19, font);
