@@ -6,11 +6,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "MainForm.h"
 #include "platform/Exception.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
@@ -25,61 +25,6 @@
 using namespace vorsilan;
 
 namespace {
-
-const std::array<std::string_view, 2> kItems{"36 FPS", "60 FPS"};
-const TControlDescription kControls[] = {
-    {.ClassName = "TForm",
-     .Name = "dlgTest",
-     .Bounds = {385, 181, 298, 171},
-     .Caption = "Vorsilan",
-     .FontName = "MS Sans Serif",
-     .FontSize = 8},
-    {.ClassName = "TPanel",
-     .Name = "pnTop",
-     .Parent = 0,
-     .Bounds = {0, 0, 298, 135},
-     .Align = TAlign::alClient,
-     .BevelOuter = TBevelCut::bvLowered},
-    {.ClassName = "TRadioGroup",
-     .Name = "rgTipus",
-     .Parent = 1,
-     .Bounds = {16, 72, 265, 37},
-     .Items = kItems,
-     .Columns = 2,
-     .ItemIndex = 0},
-    {.ClassName = "TEdit",
-     .Name = "edKonyvtar",
-     .Parent = 1,
-     .Bounds = {16, 36, 241, 21},
-     .Caption = "c:\\"},
-    {.ClassName = "TSpeedButton",
-     .Name = "SpeedButton1",
-     .Parent = 1,
-     .Bounds = {256, 36, 25, 25},
-     .Caption = "..."},
-    {.ClassName = "TPanel",
-     .Name = "pnBottom",
-     .Parent = 0,
-     .Bounds = {0, 138, 298, 33},
-     .Align = TAlign::alBottom,
-     .BevelOuter = TBevelCut::bvLowered},
-    {.ClassName = "TBitBtn",
-     .Name = "btnOk",
-     .Parent = 5,
-     .Bounds = {125, 4, 81, 25},
-     .Caption = "OK",
-     .Anchors = akRight | akBottom,
-     .Glyph = "ok"},
-    {.ClassName = "TBitBtn",
-     .Name = "btnCancel",
-     .Parent = 5,
-     .Bounds = {209, 4, 81, 25},
-     .Caption = "Cancel",
-     .Anchors = akRight | akBottom,
-     .Glyph = "cancel",
-     .ModalResult = 2},
-};
-const std::string_view kTabOrder[] = {"rgTipus", "edKonyvtar", "btnOk", "btnCancel"};
 
 HWND WindowOf(const TControl* control) {
     return control->Handle()->Window;
@@ -97,13 +42,14 @@ RECT PlaceInParent(const TControl* control) {
 class Win32WidgetsetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form = new TForm(TFormDescription{kControls, kTabOrder});
+        // The program's own form, without its dialog's handlers.
+        form = new TForm(TdlgMainForm);
         application.CreateForm(form);
-        edit = form->Find<TEdit>("edKonyvtar");
-        group = form->Find<TRadioGroup>("rgTipus");
-        ok = form->Find<TBitBtn>("btnOk");
-        cancel = form->Find<TBitBtn>("btnCancel");
-        browse = form->Find<TSpeedButton>("SpeedButton1");
+        edit = form->Bind(TdlgMainControls::edKonyvtar);
+        group = form->Bind(TdlgMainControls::rgTipus);
+        ok = form->Bind(TdlgMainControls::btnOk);
+        cancel = form->Bind(TdlgMainControls::btnCancel);
+        browse = form->Bind(TdlgMainControls::SpeedButton1);
         ok->OnClick = [this](TObject*) { ++okClicks; };
         cancel->OnClick = [this](TObject*) { ++cancelClicks; };
         browse->OnClick = [this](TObject*) { ++browseClicks; };
