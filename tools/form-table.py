@@ -43,6 +43,7 @@ VALUE_ELEMENT = {
 }
 ALIGNS = ('alNone', 'alTop', 'alBottom', 'alLeft', 'alRight', 'alClient')
 ANCHORS = ('akLeft', 'akTop', 'akRight', 'akBottom')
+# Whether each frame shape gives a panel its bevel.
 SHAPES = {'QFrame::NoFrame': False, 'QFrame::Panel': True, 'QFrame::StyledPanel': True}
 SHADOWS = ('QFrame::Plain', 'QFrame::Raised', 'QFrame::Sunken')
 # Sections of a form file that hold nothing for the table; connections and resources must be
