@@ -39,15 +39,15 @@ private:
 
 TdlgMain::TdlgMain()
     : TForm(TdlgMainForm),
-      pnTop(Find<vorsilan::TPanel>("pnTop")),
-      pnBottom(Find<vorsilan::TPanel>("pnBottom")),
-      btnOk(Find<vorsilan::TBitBtn>("btnOk")),
-      btnCancel(Find<vorsilan::TBitBtn>("btnCancel")),
-      pnStrip(Find<vorsilan::TPanel>("pnStrip")),
-      rgTipus(Find<vorsilan::TRadioGroup>("rgTipus")),
-      Label2(Find<vorsilan::TLabel>("Label2")),
-      edKonyvtar(Find<vorsilan::TEdit>("edKonyvtar")),
-      SpeedButton1(Find<vorsilan::TSpeedButton>("SpeedButton1")) {
+      pnTop(Bind(TdlgMainControls::pnTop)),
+      pnBottom(Bind(TdlgMainControls::pnBottom)),
+      btnOk(Bind(TdlgMainControls::btnOk)),
+      btnCancel(Bind(TdlgMainControls::btnCancel)),
+      pnStrip(Bind(TdlgMainControls::pnStrip)),
+      rgTipus(Bind(TdlgMainControls::rgTipus)),
+      Label2(Bind(TdlgMainControls::Label2)),
+      edKonyvtar(Bind(TdlgMainControls::edKonyvtar)),
+      SpeedButton1(Bind(TdlgMainControls::SpeedButton1)) {
     // The window may grow; below its designed size the buttons would run over the folder edit.
     SetMinimumClientSize(ClientWidth(), ClientHeight());
     OnShow = std::bind_front(&TdlgMain::FormShow, this);

@@ -86,21 +86,19 @@ TForm::TForm(const TFormDescription& description)
     SetDesignBoundsOnly(client);
     SetClientSize(client.Width, client.Height);
 
-    std::vector<TControl*> made{this};
+    tableControls_.push_back(this);
     for (std::size_t i = 1; i < description.Controls.size(); ++i) {
         const TControlDescription& entry = description.Controls[i];
-        auto* parent = entry.Parent >= 0 && entry.Parent < static_cast<int>(made.size())
-                           ? dynamic_cast<TWinControl*>(made[entry.Parent])
-                           : nullptr;
+        auto* parent = dynamic_cast<TWinControl*>(TableControl(entry.Parent));
         if (parent == nullptr) throw std::logic_error("No parent for " + Text(entry.Name));
         TControl* control = Adopt(CreateControl(entry, parent));
         ApplyCommon(*control, entry);
-        made.push_back(control);
+        tableControls_.push_back(control);
     }
     for (std::size_t i = 1; i < description.Controls.size(); ++i) {
         const TControlDescription& entry = description.Controls[i];
         if (entry.FocusControl.empty()) continue;
-        if (auto* label = dynamic_cast<TLabel*>(made[i]))
+        if (auto* label = dynamic_cast<TLabel*>(tableControls_[i]))
             label->SetFocusControl(Find<TWinControl>(Text(entry.FocusControl)));
     }
     for (std::string_view name : description.TabOrder) tabOrder_.push_back(Text(name));
@@ -108,6 +106,11 @@ TForm::TForm(const TFormDescription& description)
 }
 
 TForm::~TForm() = default;
+
+TControl* TForm::TableControl(int index) const {
+    return index >= 0 && index < static_cast<int>(tableControls_.size()) ? tableControls_[index]
+                                                                         : nullptr;
+}
 
 TControl* TForm::FindControl(const std::string& name) const {
     std::vector<const TWinControl*> pending{this};

@@ -27,6 +27,15 @@ public:
         return control;
     }
     TControl* FindControl(const std::string& name) const;
+    // The control made from the table entry of the slot, as its class; throws std::logic_error
+    // when the table has no such entry, or one of another class (a slot of another form).
+    template <typename T>
+    T* Bind(TControlSlot<T> slot) const {
+        T* control = dynamic_cast<T*>(TableControl(slot.Index));
+        if (control == nullptr)
+            throw std::logic_error("The form has no control at " + std::to_string(slot.Index));
+        return control;
+    }
 
     // Runs OnShow under the central error handler, centres the window on the primary screen's
     // work area and makes it visible; the first activation gives the focus to FirstFocus. Does
@@ -79,6 +88,10 @@ public:
 
 private:
     void CentreOnPrimaryScreen();
+    TControl* TableControl(int index) const;
+
+    // Every control by its place in the stored form's table, the form itself first.
+    std::vector<TControl*> tableControls_;
 
     std::vector<std::string> tabOrder_;
     bool shown_ = false;

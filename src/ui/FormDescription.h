@@ -40,4 +40,11 @@ struct TFormDescription {
     std::span<const std::string_view> TabOrder;
 };
 
+// A control of a stored form by its place in the form's table and its class, as the form
+// generator gives it to the form's class to bind a field to (TForm::Bind).
+template <typename T>
+struct TControlSlot {
+    int Index;
+};
+
 }  // namespace vorsilan

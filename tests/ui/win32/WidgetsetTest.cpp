@@ -1,16 +1,21 @@
-// What the Win32 widgetset itself promises, beyond the component rules the shared dialog cases
-// test: the designed geometry in device pixels, the glyph image lists, the real error box, the
-// real directory chooser, and keys that reach no dialog manager.
+// What the Win32 widgetset itself promises for the program's form, beyond the component rules
+// the shared dialog cases test: the designed geometry in device pixels, the glyph image lists,
+// the real error box, the real directory chooser, keys that reach no dialog manager, and the
+// keyboard that stays with the form when the focused control is disabled.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "MainForm.h"
 #include "platform/Exception.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
@@ -26,61 +31,6 @@ using namespace vorsilan;
 
 namespace {
 
-const std::array<std::string_view, 2> kItems{"36 FPS", "60 FPS"};
-const TControlDescription kControls[] = {
-    {.ClassName = "TForm",
-     .Name = "dlgTest",
-     .Bounds = {385, 181, 298, 171},
-     .Caption = "Vorsilan",
-     .FontName = "MS Sans Serif",
-     .FontSize = 8},
-    {.ClassName = "TPanel",
-     .Name = "pnTop",
-     .Parent = 0,
-     .Bounds = {0, 0, 298, 135},
-     .Align = TAlign::alClient,
-     .BevelOuter = TBevelCut::bvLowered},
-    {.ClassName = "TRadioGroup",
-     .Name = "rgTipus",
-     .Parent = 1,
-     .Bounds = {16, 72, 265, 37},
-     .Items = kItems,
-     .Columns = 2,
-     .ItemIndex = 0},
-    {.ClassName = "TEdit",
-     .Name = "edKonyvtar",
-     .Parent = 1,
-     .Bounds = {16, 36, 241, 21},
-     .Caption = "c:\\"},
-    {.ClassName = "TSpeedButton",
-     .Name = "SpeedButton1",
-     .Parent = 1,
-     .Bounds = {256, 36, 25, 25},
-     .Caption = "..."},
-    {.ClassName = "TPanel",
-     .Name = "pnBottom",
-     .Parent = 0,
-     .Bounds = {0, 138, 298, 33},
-     .Align = TAlign::alBottom,
-     .BevelOuter = TBevelCut::bvLowered},
-    {.ClassName = "TBitBtn",
-     .Name = "btnOk",
-     .Parent = 5,
-     .Bounds = {125, 4, 81, 25},
-     .Caption = "OK",
-     .Anchors = akRight | akBottom,
-     .Glyph = "ok"},
-    {.ClassName = "TBitBtn",
-     .Name = "btnCancel",
-     .Parent = 5,
-     .Bounds = {209, 4, 81, 25},
-     .Caption = "Cancel",
-     .Anchors = akRight | akBottom,
-     .Glyph = "cancel",
-     .ModalResult = 2},
-};
-const std::string_view kTabOrder[] = {"rgTipus", "edKonyvtar", "btnOk", "btnCancel"};
-
 HWND WindowOf(const TControl* control) {
     return control->Handle()->Window;
 }
@@ -94,16 +44,80 @@ RECT PlaceInParent(const TControl* control) {
     return place;
 }
 
+// A colour no glyph or icon uses, behind what is drawn.
+constexpr COLORREF kBackground = RGB(0xFF, 0x00, 0xFF);
+
+// The pixels, row by row, that draw gives a side x side square filled with kBackground.
+std::vector<COLORREF> Drawn(int side, const std::function<void(HDC)>& draw) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, side, side);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH background = CreateSolidBrush(kBackground);
+    RECT all{0, 0, side, side};
+    FillRect(dc, &all, background);
+    draw(dc);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) pixels.push_back(GetPixel(dc, x, y));
+    DeleteObject(background);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// One 18 x 18 half of a glyph strip as a button shows it: the strip's bottom-left colour is
+// transparent.
+std::vector<COLORREF> StripHalf(const wchar_t* strip, int half) {
+    auto* bitmap = static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), strip, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    COLORREF transparent = GetPixel(dc, 0, 17);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < 18; ++x) {
+            COLORREF pixel = GetPixel(dc, half * 18 + x, y);
+            pixels.push_back(pixel == transparent ? kBackground : pixel);
+        }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return pixels;
+}
+
+// How two square pictures of the same side differ, for a failure message; empty when they don't.
+std::string Differences(const std::vector<COLORREF>& drawn, const std::vector<COLORREF>& wanted) {
+    if (drawn.size() != wanted.size()) return "sizes differ";
+    int side = static_cast<int>(std::lround(std::sqrt(drawn.size()))), count = 0, first = -1;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i] != wanted[i] && count++ == 0) first = static_cast<int>(i);
+    if (count == 0) return {};
+    char text[96];
+    std::snprintf(text, sizeof text, "%d pixels differ, the first at (%d, %d): %06lx, not %06lx",
+                  count, first % side, first / side, drawn[first], wanted[first]);
+    return text;
+}
+
+std::vector<COLORREF> DrawnIcon(HICON icon) {
+    int side = GetSystemMetrics(SM_CXICON);
+    return Drawn(side,
+                 [&](HDC dc) { DrawIconEx(dc, 0, 0, icon, side, side, 0, nullptr, DI_NORMAL); });
+}
+
 class Win32WidgetsetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        form = new TForm(TFormDescription{kControls, kTabOrder});
+        // The program's own form, without its dialog's handlers.
+        form = new TForm(TdlgMainForm);
         application.CreateForm(form);
-        edit = form->Find<TEdit>("edKonyvtar");
-        group = form->Find<TRadioGroup>("rgTipus");
-        ok = form->Find<TBitBtn>("btnOk");
-        cancel = form->Find<TBitBtn>("btnCancel");
-        browse = form->Find<TSpeedButton>("SpeedButton1");
+        edit = form->Bind(TdlgMainControls::edKonyvtar);
+        group = form->Bind(TdlgMainControls::rgTipus);
+        ok = form->Bind(TdlgMainControls::btnOk);
+        cancel = form->Bind(TdlgMainControls::btnCancel);
+        browse = form->Bind(TdlgMainControls::SpeedButton1);
         ok->OnClick = [this](TObject*) { ++okClicks; };
         cancel->OnClick = [this](TObject*) { ++cancelClicks; };
         browse->OnClick = [this](TObject*) { ++browseClicks; };
@@ -164,7 +178,11 @@ TEST_F(Win32WidgetsetTest, ResizeKeepsButtonsAtTheRightAndHonoursTheMinimum) {
 }
 
 TEST_F(Win32WidgetsetTest, GlyphsAreImageListsWithTheDisabledImageApart) {
-    for (TBitBtn* button : {ok, cancel}) {
+    const struct {
+        TBitBtn* button;
+        const wchar_t* strip;
+    } glyphs[] = {{ok, L"OK"}, {cancel, L"CANCEL"}};
+    for (auto [button, strip] : glyphs) {
         BUTTON_IMAGELIST list{};
         ASSERT_TRUE(
             SendMessageW(WindowOf(button), BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list)));
@@ -174,6 +192,16 @@ TEST_F(Win32WidgetsetTest, GlyphsAreImageListsWithTheDisabledImageApart) {
         ImageList_GetIconSize(list.himl, &width, &height);
         EXPECT_EQ(width, MulDiv(18, static_cast<int>(win32::DpiOf(WindowOf(form))), 96));
         EXPECT_EQ(height, width);
+        // At 96 dpi the images are the strip's halves pixel for pixel: the left one in the
+        // normal state, the greyed right one while the button is disabled.
+        if (width != 18) continue;
+        auto image = [&](int index) {
+            return Drawn(18,
+                         [&](HDC dc) { ImageList_Draw(list.himl, index, dc, 0, 0, ILD_NORMAL); });
+        };
+        EXPECT_EQ(Differences(image(0), StripHalf(strip, 0)), "") << button->Name();
+        EXPECT_EQ(Differences(image(3), StripHalf(strip, 1)), "") << button->Name();
+        EXPECT_NE(StripHalf(strip, 0), StripHalf(strip, 1));
     }
 }
 
@@ -222,6 +250,24 @@ TEST_F(Win32WidgetsetTest, ArrowsMoveTheCheckThroughTheGroup) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Win32WidgetsetTest, DisablingTheFocusedControlLeavesTheKeyboardWithTheForm) {
+    // The focused button disabled itself, and through its panel.
+    TControl* panel = form->Bind(TdlgMainControls::pnBottom);
+    for (TControl* disabled : {static_cast<TControl*>(ok), panel}) {
+        ok->SetFocus();
+        ASSERT_EQ(GetFocus(), WindowOf(ok));
+        disabled->SetEnabled(false);
+        EXPECT_EQ(GetFocus(), WindowOf(form)) << disabled->Name();
+        EXPECT_EQ(form->FocusedControl(), nullptr);
+        // So the next Tab the user presses reaches the form, which starts from the first stop.
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+        PostMessageW(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000001);
+        application.ProcessMessages();
+        EXPECT_EQ(GetFocus(), WindowOf(group->Button(0))) << disabled->Name();
+        disabled->SetEnabled(true);
+    }
+}
+
 // Answers the next modal window of the given class from inside its own loop.
 void Answer(const wchar_t* windowClass, std::function<void(HWND)> answer) {
     Application->QueueCall([windowClass, answer] {
@@ -246,17 +292,25 @@ std::string TextOf(HWND window) {
 TEST_F(Win32WidgetsetTest, TheErrorBoxIsAStopBoxCaptionedWithTheTitleOverADisabledForm) {
     std::string caption, message;
     bool formEnabled = true;
+    std::vector<COLORREF> icon;
     Answer(L"#32770", [&](HWND box) {
         ASSERT_NE(box, nullptr);
         caption = TextOf(box);
-        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             if (GetDlgCtrlID(child) == 0xFFFF) message = TextOf(child);
+            if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                icon = DrawnIcon(reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)));
+        }
         formEnabled = IsWindowEnabled(WindowOf(form));
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     application.ShowException("Unable to write to c:\\Core.ini");
     EXPECT_EQ(caption, application.Title());
     EXPECT_EQ(message, "Unable to write to c:\\Core.ini.");
+    // The stop sign, not the information or warning sign.
+    EXPECT_EQ(Differences(icon, DrawnIcon(LoadIcon(nullptr, IDI_HAND))), "");
+    EXPECT_NE(icon, DrawnIcon(LoadIcon(nullptr, IDI_INFORMATION)));
+    EXPECT_NE(icon, DrawnIcon(LoadIcon(nullptr, IDI_WARNING)));
     EXPECT_FALSE(formEnabled);
     EXPECT_TRUE(IsWindowEnabled(WindowOf(form)));
 }
@@ -266,7 +320,8 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
     GetTempPathW(MAX_PATH, temp);
     std::string folder = win32::Utf8(temp);
     while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    std::vector<std::string> captions;
+    std::vector<std::string> captions, drives;
+    std::string selectedDrive;
     bool ownerEnabled = true;
     Answer(win32::kChooserClass, [&](HWND chooser) {
         ASSERT_NE(chooser, nullptr);
@@ -278,6 +333,15 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
             if (std::wstring_view(name) != L"ListBox" && std::wstring_view(name) != L"ComboBox" &&
                 GetDlgCtrlID(child) != 104)
                 captions.push_back(TextOf(child));
+            if (std::wstring_view(name) != L"ComboBox") continue;
+            LRESULT count = SendMessageW(child, CB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                wchar_t item[64] = {};
+                SendMessageW(child, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+                drives.push_back(win32::Utf8(item));
+            }
+            LRESULT selected = SendMessageW(child, CB_GETCURSEL, 0, 0);
+            if (selected >= 0 && selected < count) selectedDrive = drives[selected];
         }
         ownerEnabled = IsWindowEnabled(WindowOf(form));
         EXPECT_EQ(GetWindowLongPtrW(GetDlgItem(chooser, IDOK), GWL_STYLE) & BS_DEFPUSHBUTTON,
@@ -290,6 +354,14 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
     EXPECT_EQ(captions,
               (std::vector<std::string>{"Select Directory", "Directory &Name:", "&Directories:",
                                         "&Files: (*.*)", "D&rives:", "OK", "Cancel"}));
+    // Every drive by its letter, in lower case, and the open folder's drive selected.
+    std::vector<std::string> letters;
+    wchar_t roots[512] = {};
+    GetLogicalDriveStringsW(511, roots);
+    for (const wchar_t* root = roots; *root; root += wcslen(root) + 1)
+        letters.push_back({static_cast<char>(std::tolower(root[0])), ':'});
+    EXPECT_EQ(drives, letters);
+    EXPECT_EQ(selectedDrive, (std::string{static_cast<char>(std::tolower(folder[0])), ':'}));
     EXPECT_FALSE(ownerEnabled);
 
     // A drive root keeps its backslash; Cancel leaves the text alone.

@@ -1,0 +1,373 @@
+#!/usr/bin/env python3
+"""Turns a stored form (a Qt Designer .ui file) into the table of controls that the component
+layer builds the form from, for every widgetset alike, at build time:
+    form-table.py FORM.ui OUTPUT_DIR
+writes OUTPUT_DIR/<Name>Form.h and <Name>Form.cpp (Name from the file's name), declaring
+    const vorsilan::TFormDescription <Class>Form;   the table
+    struct <Class>Controls;                         each control by its place and class
+(Class from the file's <class>). The form class binds its fields with TForm::Bind on
+<Class>Controls, so that a field whose control the form no longer has, or has of another class,
+does not compile.
+
+Whatever the table has no place for stops the build with a message naming the file and the
+element, so that the form file never holds what the program would drop.
+"""
+import os
+import re
+import sys
+import xml.etree.ElementTree as ET
+
+NAMESPACE = 'vorsilan::'
+
+# The properties that every control takes from its table entry (TForm's ApplyCommon).
+CAPTIONS = ('windowTitle', 'text', 'title')
+COMMON = {'geometry', 'font', 'align', 'anchors', 'accessibleName', 'accessibleDescription',
+          *CAPTIONS}
+# The classes the component layer makes from a table entry, with the properties each takes.
+CLASSES = {
+    'TForm': {'geometry', 'font', *CAPTIONS},  # the form itself: the top-level widget only
+    'TPanel': COMMON | {'frameShape', 'frameShadow'},
+    'TLabel': COMMON | {'buddy'},
+    'TEdit': COMMON,
+    'TSpeedButton': COMMON,
+    'TRadioGroup': COMMON | {'items', 'columns', 'itemIndex'},
+    'TBitBtn': COMMON | {'glyph', 'modalResult'},
+}
+# The element that holds each property's value.
+VALUE_ELEMENT = {
+    'geometry': 'rect', 'font': 'font', 'align': 'string', 'anchors': 'string',
+    'accessibleName': 'string', 'accessibleDescription': 'string', 'frameShape': 'enum',
+    'frameShadow': 'enum', 'buddy': 'cstring', 'items': 'stringlist', 'columns': 'number',
+    'itemIndex': 'number', 'glyph': 'string', 'modalResult': 'number',
+    **{caption: 'string' for caption in CAPTIONS},
+}
+ALIGNS = ('alNone', 'alTop', 'alBottom', 'alLeft', 'alRight', 'alClient')
+ANCHORS = ('akLeft', 'akTop', 'akRight', 'akBottom')
+# Whether each frame shape gives a panel its bevel.
+SHAPES = {'QFrame::NoFrame': False, 'QFrame::Panel': True, 'QFrame::StyledPanel': True}
+SHADOWS = ('QFrame::Plain', 'QFrame::Raised', 'QFrame::Sunken')
+# Sections of a form file that hold nothing for the table; connections and resources must be
+# empty, since the program neither connects signals nor loads Designer resources.
+IGNORED_SECTIONS = ('layoutdefault',)
+EMPTY_SECTIONS = ('resources', 'connections')
+IDENTIFIER = re.compile(r'[A-Za-z_][A-Za-z0-9_]*')
+
+
+class FormError(Exception):
+    pass
+
+
+def describe(element):
+    """An element as the message names it: <widget name="pnTop">, <tabstop>."""
+    name = element.get('name')
+    return '<%s name="%s">' % (element.tag, name) if name is not None else '<%s>' % element.tag
+
+
+class Reader:
+    def __init__(self, path):
+        self.path = path
+        self.controls = []
+        self.tab_order = []
+        self.form_class = None
+        self.custom = {}  # class -> (header, container)
+
+    def fail(self, where, message):
+        raise FormError('%s: %s: %s' % (self.path, ': '.join(describe(e) for e in where),
+                                        message))
+
+    def read(self):
+        try:
+            root = ET.parse(self.path).getroot()
+        except ET.ParseError as error:
+            line, column = error.position
+            raise FormError('%s:%d:%d: not a well-formed form file: %s'
+                            % (self.path, line, column, error.msg.split(':')[0]))
+        except OSError as error:
+            raise FormError('%s: %s' % (self.path, error.strerror))
+        if root.tag != 'ui':
+            self.fail([root], 'a form file has <ui> at the top')
+        top = None
+        for child in root:
+            if child.tag == 'class':
+                self.form_class = (child.text or '').strip()
+                if not IDENTIFIER.fullmatch(self.form_class):
+                    self.fail([child], 'no C++ class name: "%s"' % self.form_class)
+            elif child.tag == 'widget':
+                if top is not None:
+                    self.fail([child], 'a second top-level widget; a form has one')
+                top = child
+            elif child.tag == 'customwidgets':
+                self.read_custom_widgets(child)
+            elif child.tag == 'tabstops':
+                for stop in child:
+                    if stop.tag != 'tabstop' or len(stop):
+                        self.fail([child, stop], 'a tab stop list holds <tabstop> names')
+                    self.tab_order.append(((stop.text or '').strip(), [child, stop]))
+            elif child.tag in EMPTY_SECTIONS:
+                if len(child) or (child.text or '').strip():
+                    self.fail([child], 'the table has no place for its content')
+            elif child.tag not in IGNORED_SECTIONS:
+                self.fail([child], 'the table has no place for this element')
+        if top is None:
+            self.fail([root], 'no widget')
+        self.read_widget(top, -1, [])
+        if self.form_class is None:
+            self.form_class = self.controls[0]['name']
+        self.check_references()
+
+    def read_custom_widgets(self, section):
+        for widget in section:
+            where = [section, widget]
+            if widget.tag != 'customwidget':
+                self.fail(where, 'a custom widget list holds <customwidget> entries')
+            name = (widget.findtext('class') or '').strip()
+            header = (widget.findtext('header') or '').strip()
+            if not name or not header:
+                self.fail(where, 'a custom widget has a <class> and a <header>')
+            self.custom[name] = (header, (widget.findtext('container') or '0').strip() == '1')
+
+    def read_widget(self, widget, parent, where):
+        where = where + [widget]
+        full_class = widget.get('class', '')
+        name = widget.get('name', '')
+        if not IDENTIFIER.fullmatch(name):
+            self.fail(where, 'a control name is a C++ name: "%s"' % name)
+        if any(control['name'] == name for control in self.controls):
+            self.fail(where, 'a second control of that name')
+        short = full_class[len(NAMESPACE):] if full_class.startswith(NAMESPACE) else None
+        if short not in CLASSES:
+            self.fail(where, 'no control class %s; the table has %s' % (
+                full_class, ', '.join(NAMESPACE + c for c in CLASSES)))
+        if (short == 'TForm') != (parent == -1):
+            self.fail(where, 'the top-level widget, and only it, is a %sTForm' % NAMESPACE)
+        if full_class not in self.custom:
+            self.fail(where, 'class %s is not among the <customwidgets>, so Designer cannot show'
+                      ' it and no header declares it' % full_class)
+        control = {'class': short, 'full_class': full_class, 'name': name, 'parent': parent,
+                   'where': where, 'properties': {}}
+        index = len(self.controls)
+        self.controls.append(control)
+        for child in widget:
+            if child.tag == 'property':
+                self.read_property(control, child, where + [child])
+            elif child.tag == 'widget':
+                if not self.custom[full_class][1]:
+                    self.fail(where + [child], '%s holds no controls (not a <container> among the'
+                              ' <customwidgets>)' % full_class)
+                self.read_widget(child, index, where)
+            else:
+                self.fail(where + [child], 'the table has no place for this element')
+
+    def read_property(self, control, prop, where):
+        name = prop.get('name', '')
+        if name not in VALUE_ELEMENT:
+            self.fail(where, 'no place in the table for property %s' % name)
+        if name not in CLASSES[control['class']]:
+            self.fail(where, 'no place in the table for property %s of a %s'
+                      % (name, control['class']))
+        key = 'caption' if name in CAPTIONS else name
+        if key in control['properties']:
+            self.fail(where, 'a second %s for this control' % (
+                'caption' if key == 'caption' else 'property ' + name))
+        values = list(prop)
+        expected = VALUE_ELEMENT[name]
+        if len(values) != 1 or values[0].tag != expected:
+            self.fail(where, 'the value is one <%s>' % expected)
+        value = values[0]
+        where = where + [value]
+        if expected in ('string', 'cstring', 'enum'):
+            self.no_children(value, where)
+            parsed = value.text or ''
+        elif expected == 'number':
+            self.no_children(value, where)
+            parsed = self.number(value.text, where)
+        elif expected == 'stringlist':
+            parsed = []
+            for item in value:
+                if item.tag != 'string':
+                    self.fail(where + [item], 'a string list holds <string> items')
+                self.no_children(item, where + [item])
+                parsed.append(item.text or '')
+        elif expected == 'rect':
+            parsed = self.fields(value, ('x', 'y', 'width', 'height'), where)
+            parsed = {k: self.number(v.text, where + [v]) for k, v in parsed.items()}
+        else:  # font
+            parsed = self.fields(value, ('family', 'pointsize'), where)
+            for field in parsed.values():
+                self.no_children(field, where + [field])
+            parsed = {'family': parsed['family'].text or '',
+                      'pointsize': self.number(parsed['pointsize'].text,
+                                               where + [parsed['pointsize']])}
+        control['properties'][key] = (parsed, where)
+
+    def no_children(self, value, where):
+        if len(value):
+            self.fail(where + [value[0]], 'the table has no place for this element')
+
+    def fields(self, value, names, where):
+        found = {}
+        for field in value:
+            if field.tag not in names or field.tag in found:
+                self.fail(where + [field], 'a <%s> holds %s, once each'
+                          % (value.tag, ', '.join('<%s>' % n for n in names)))
+            found[field.tag] = field
+        missing = [n for n in names if n not in found]
+        if missing:
+            self.fail(where, 'no %s' % ', '.join('<%s>' % n for n in missing))
+        return found
+
+    def number(self, text, where):
+        text = (text or '').strip()
+        if not re.fullmatch(r'-?[0-9]+', text):
+            self.fail(where, 'not a whole number: "%s"' % text)
+        return int(text)
+
+    def check_references(self):
+        names = {control['name'] for control in self.controls[1:]}
+        for control in self.controls:
+            buddy = control['properties'].get('buddy')
+            if buddy and buddy[0] not in names - {control['name']}:
+                self.fail(buddy[1], 'no other control of the form is named "%s"' % buddy[0])
+        seen = set()
+        for name, where in self.tab_order:
+            if name not in names:
+                self.fail(where, 'no control of the form is named "%s"' % name)
+            if name in seen:
+                self.fail(where, 'a second tab stop for %s' % name)
+            seen.add(name)
+
+
+def cxx_string(text):
+    """A C++ string literal of UTF-8 text."""
+    out = []
+    for c in text:
+        if c in '\\"':
+            out.append('\\' + c)
+        elif c == '\n':
+            out.append('\\n')
+        elif c == '\t':
+            out.append('\\t')
+        elif ord(c) < 0x20 or ord(c) == 0x7f:
+            out.append('\\%03o' % ord(c))
+        else:
+            out.append(c)
+    return '"%s"' % ''.join(out)
+
+
+def row(reader, index, control, arrays):
+    """One control as a designated initializer with every field, in the order of
+    TControlDescription's fields, so that the compiler can tell a forgotten one."""
+    p = {key: value for key, (value, _) in control['properties'].items()}
+    fields = ['.ClassName = %s' % cxx_string(control['class']),
+              '.Name = %s' % cxx_string(control['name']),
+              '.Parent = %d' % control['parent']]
+    bounds = p.get('geometry', {'x': 0, 'y': 0, 'width': 0, 'height': 0})
+    fields.append('.Bounds = {%(x)d, %(y)d, %(width)d, %(height)d}' % bounds)
+    fields.append('.Caption = %s' % cxx_string(p.get('caption', '')))
+    align = p.get('align', 'alNone')
+    if align not in ALIGNS:
+        reader.fail(control['properties']['align'][1], 'no alignment %s; the table has %s'
+                    % (align, ', '.join(ALIGNS)))
+    fields.append('.Align = vorsilan::TAlign::%s' % align)
+    anchors = []
+    text = p.get('anchors', 'akLeft,akTop')
+    for kind in text.split(',') if text.strip() else []:  # empty: anchored nowhere
+        kind = kind.strip()
+        if kind not in ANCHORS:
+            reader.fail(control['properties']['anchors'][1], 'no anchor "%s"; the table has %s'
+                        % (kind, ', '.join(ANCHORS)))
+        anchors.append('vorsilan::' + kind)
+    fields.append('.Anchors = %s' % (' | '.join(anchors) or '0'))
+    font = p.get('font', {'family': '', 'pointsize': 0})
+    fields.append('.FontName = %s, .FontSize = %d' % (cxx_string(font['family']),
+                                                      font['pointsize']))
+    shape, shadow = p.get('frameShape'), p.get('frameShadow')
+    if shape is not None and shape not in SHAPES:
+        reader.fail(control['properties']['frameShape'][1], 'no bevel for %s; the table has %s'
+                    % (shape, ', '.join(SHAPES)))
+    if shadow is not None and shadow not in SHADOWS:
+        reader.fail(control['properties']['frameShadow'][1], 'no bevel for %s; the table has %s'
+                    % (shadow, ', '.join(SHADOWS)))
+    bevel = 'bvNone'
+    if shape is not None and SHAPES[shape]:
+        bevel = 'bvRaised' if shadow == 'QFrame::Raised' else 'bvLowered'
+    fields.append('.BevelOuter = vorsilan::TBevelCut::%s' % bevel)
+    if p.get('items'):
+        arrays.append('constexpr std::string_view kItems%d[] = {%s};\n'
+                      % (index, ', '.join(cxx_string(item) for item in p['items'])))
+        fields.append('.Items = kItems%d' % index)
+    else:
+        fields.append('.Items = {}')
+    fields.append('.Columns = %d' % p.get('columns', 1))
+    fields.append('.ItemIndex = %d' % p.get('itemIndex', -1))
+    fields.append('.Glyph = %s' % cxx_string(p.get('glyph', '')))
+    fields.append('.ModalResult = %d' % p.get('modalResult', 0))
+    fields.append('.FocusControl = %s' % cxx_string(p.get('buddy', '')))
+    fields.append('.AccessibleName = %s' % cxx_string(p.get('accessibleName', '')))
+    fields.append('.AccessibleDescription = %s' % cxx_string(p.get('accessibleDescription', '')))
+    return '    {%s},\n' % ', '.join(fields)
+
+
+def generate(reader, form_file, base):
+    notice = ('// Generated from %s by form-table.py at build time; edit the form file instead.\n'
+              % form_file)
+    cls = reader.form_class
+    includes = {'ui/FormDescription.h'}
+    includes.update(reader.custom[c['full_class']][0] for c in reader.controls[1:])
+    h = notice + '#pragma once\n\n'
+    h += ''.join('#include "%s"\n' % header for header in sorted(includes))
+    h += '\n// The stored form of %s.\nextern const vorsilan::TFormDescription %sForm;\n' % (cls,
+                                                                                          cls)
+    h += ('\n// Its controls, each by its place in %sForm and its class, for TForm::Bind: a field'
+          '\n// bound to a control the form does not have, or has of another class, does not'
+          ' compile.\nstruct %sControls {\n' % (cls, cls))
+    for index, control in enumerate(reader.controls[1:], start=1):
+        h += '    static constexpr vorsilan::TControlSlot<%s> %s{%d};\n' % (
+            control['full_class'], control['name'], index)
+    h += '};\n'
+
+    arrays = []
+    rows = [row(reader, i, control, arrays) for i, control in enumerate(reader.controls)]
+    cpp = notice + '#include "%sForm.h"\n\n#include <string_view>\n\nnamespace {\n\n' % base
+    cpp += ''.join(arrays)
+    cpp += 'constexpr vorsilan::TControlDescription kControls[] = {\n%s};\n' % ''.join(rows)
+    if reader.tab_order:
+        cpp += 'constexpr std::string_view kTabOrder[] = {%s};\n' % ', '.join(
+            cxx_string(name) for name, _ in reader.tab_order)
+    else:
+        cpp += 'constexpr std::span<const std::string_view> kTabOrder;\n'
+    cpp += ('\n}  // namespace\n\nconst vorsilan::TFormDescription %sForm{kControls, kTabOrder};\n'
+            % cls)
+    return h, cpp
+
+
+def write_if_changed(path, text):
+    """Written only when different, so that an unchanged form rebuilds nothing."""
+    try:
+        with open(path, encoding='utf-8', newline='') as old:
+            if old.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, 'w', encoding='utf-8', newline='') as out:
+        out.write(text)
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.exit('usage: form-table.py FORM.ui OUTPUT_DIR')
+    form, output = argv[1], argv[2]
+    reader = Reader(form)
+    try:
+        reader.read()
+        base = os.path.splitext(os.path.basename(form))[0]
+        h, cpp = generate(reader, os.path.basename(form), base)
+    except FormError as error:
+        sys.exit(str(error))
+    os.makedirs(output, exist_ok=True)
+    write_if_changed(os.path.join(output, base + 'Form.h'), h)
+    write_if_changed(os.path.join(output, base + 'Form.cpp'), cpp)
+
+
+if __name__ == '__main__':
+    main(sys.argv)
