@@ -3,11 +3,14 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+// Interface ids come by __uuidof: MinGW's 64-bit oleacc import library gives IID_IAccessible
+// as a thunk into oleacc.dll, not as the id.
 namespace vorsilan::win32 {
 
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x4143;  // apart from the widgetset's own subclass
+const wchar_t kTextsProperty[] = L"Vorsilan.AccessibleTexts";
 
 struct Texts {
     LONG Role = 0;
@@ -15,16 +18,10 @@ struct Texts {
     std::wstring Description;
 };
 
-LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                UINT_PTR id, DWORD_PTR data);
-
 // The window's texts while it lives; null once it is gone. Asked on the window's own thread,
 // where the calls of another process arrive (the thread is a single-threaded apartment).
 Texts* TextsOf(HWND window) {
-    DWORD_PTR data = 0;
-    if (!IsWindow(window) || !GetWindowSubclass(window, AccessibleProc, kSubclassId, &data))
-        return nullptr;
-    return reinterpret_cast<Texts*>(data);
+    return IsWindow(window) ? static_cast<Texts*>(GetPropW(window, kTextsProperty)) : nullptr;
 }
 
 std::wstring WindowText(HWND window) {
@@ -73,7 +70,8 @@ LONG ClassRole(HWND window) {
 // The states the standard objects leave out (Wine's give only focus and visibility).
 LONG StatesOf(HWND window, LONG states) {
     auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-    if (!IsWindowEnabled(window)) states = (states | STATE_SYSTEM_UNAVAILABLE) & ~STATE_SYSTEM_FOCUSABLE;
+    if (!IsWindowEnabled(window))
+        states = (states | STATE_SYSTEM_UNAVAILABLE) & ~STATE_SYSTEM_FOCUSABLE;
     if (!IsWindowVisible(window)) states |= STATE_SYSTEM_INVISIBLE;
     if (GetFocus() == window) states |= STATE_SYSTEM_FOCUSED;
     std::wstring windowClass = ClassOf(window);
@@ -123,10 +121,10 @@ public:
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-            IsEqualIID(iid, IID_IAccessible))
+        if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDispatch)) ||
+            IsEqualIID(iid, __uuidof(IAccessible)))
             *object = static_cast<IAccessible*>(this);
-        else if (IsEqualIID(iid, IID_IOleWindow))
+        else if (IsEqualIID(iid, __uuidof(IOleWindow)))
             *object = static_cast<IOleWindow*>(this);
         else {
             *object = nullptr;
@@ -293,12 +291,13 @@ bool ApartmentReady() {
 LRESULT AnswerObject(HWND window, WPARAM wParam, LONG object) {
     if (!ApartmentReady()) return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, object, IID_IAccessible,
+    if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&standard))) ||
         !standard)
         return 0;
     auto* accessible = new Accessible(window, object, standard);
-    LRESULT result = LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(accessible));
+    LRESULT result =
+        LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(accessible));
     accessible->Release();
     return result;
 }
@@ -317,6 +316,7 @@ LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         case WM_NCDESTROY:
             RemoveWindowSubclass(window, AccessibleProc, kSubclassId);
+            RemovePropW(window, kTextsProperty);
             delete reinterpret_cast<Texts*>(data);
             break;
         default: break;
@@ -329,8 +329,12 @@ LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void MakeAccessible(HWND window, LONG role) {
     if (TextsOf(window)) return;
     auto* texts = new Texts{role, {}, {}};
-    if (!SetWindowSubclass(window, AccessibleProc, kSubclassId, reinterpret_cast<DWORD_PTR>(texts)))
+    if (!SetWindowSubclass(window, AccessibleProc, kSubclassId,
+                           reinterpret_cast<DWORD_PTR>(texts))) {
         delete texts;
+        return;
+    }
+    SetPropW(window, kTextsProperty, texts);
 }
 
 void SetAccessibleText(HWND window, std::wstring_view name, std::wstring_view description) {

@@ -357,8 +357,7 @@ bool RunDirectoryChooser(HWND owner, const TFont& font, std::string& directory) 
     Child(chooser, L"STATIC", L"Directory &Name:", 0, 0, -1, 8, 8, 200, 13);
     chooser.PathText =
         Child(chooser, L"STATIC", L"", SS_PATHELLIPSIS | SS_NOPREFIX, 0, kPath, 8, 24, 344, 13);
-    HWND directoriesLabel =
-        Child(chooser, L"STATIC", L"&Directories:", 0, 0, -1, 8, 44, 160, 13);
+    HWND directoriesLabel = Child(chooser, L"STATIC", L"&Directories:", 0, 0, -1, 8, 44, 160, 13);
     chooser.Directories = Child(chooser, L"LISTBOX", L"",
                                 WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
                                     LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,

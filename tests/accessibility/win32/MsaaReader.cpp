@@ -107,8 +107,9 @@ struct Object {
 
 Object ObjectOf(HWND window, LONG id) {
     Object object;
-    HRESULT result = AccessibleObjectFromWindow(window, static_cast<DWORD>(id), IID_IAccessible,
-                                                reinterpret_cast<void**>(&object.Pointer));
+    HRESULT result =
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(id), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object.Pointer));
     if (FAILED(result)) object.Pointer = nullptr;
     return object;
 }
@@ -215,7 +216,7 @@ private:
     HKEY key_ = nullptr;
     DWORD created_ = 0;
     std::pair<const wchar_t*, std::optional<std::wstring>> saved_[2] = {{L"Path", {}},
-                                                                       {L"Type", {}}};
+                                                                        {L"Type", {}}};
 };
 
 // One run of the program.
