@@ -3,11 +3,12 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
-// Interface ids come by __uuidof: MinGW's 64-bit oleacc import library gives IID_IAccessible
-// as a thunk into oleacc.dll, not as the id.
 namespace vorsilan::win32 {
 
 namespace {
+
+// Interface ids come by __uuidof: MinGW's 64-bit oleacc import library gives IID_IAccessible
+// as a thunk into oleacc.dll, not as the id.
 
 constexpr UINT_PTR kSubclassId = 0x4143;  // apart from the widgetset's own subclass
 const wchar_t kTextsProperty[] = L"Vorsilan.AccessibleTexts";
@@ -309,8 +310,9 @@ LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM
             // The object id is a 32-bit value; Wine passes it without sign extension.
             auto object = static_cast<LONG>(static_cast<DWORD>(lParam));
             if (object == OBJID_CLIENT || object == OBJID_WINDOW) {
+                // Failing, the standard object answers instead.
                 LRESULT result = AnswerObject(window, wParam, object);
-                if (result) return result;
+                if (result > 0) return result;
             }
             break;
         }
@@ -338,9 +340,16 @@ void MakeAccessible(HWND window, LONG role) {
 }
 
 void SetAccessibleText(HWND window, std::wstring_view name, std::wstring_view description) {
-    if (Texts* texts = TextsOf(window)) {
+    Texts* texts = TextsOf(window);
+    if (!texts) return;
+    // A reader on the control hears a change at once.
+    if (texts->Name != name) {
         texts->Name = name;
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+    }
+    if (texts->Description != description) {
         texts->Description = description;
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
     }
 }
 
