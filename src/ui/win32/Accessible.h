@@ -9,8 +9,8 @@
 // window answers WM_GETOBJECT with an accessible object of its own. It gives the name and
 // description set here, the role of its kind of control and its states (disabled, checked,
 // default, read-only); everything else, and the name where none is set (the window text), comes
-// from the system's standard object. Only what oleacc's property services would set: Wine's do
-// nothing.
+// from the system's standard object. On Windows oleacc's property services could set the texts
+// instead, but Wine's do nothing.
 namespace vorsilan::win32 {
 
 // Makes window answer for itself until it is destroyed. role is what its client area reads as
