@@ -1,10 +1,12 @@
 #include "DirectoryChooser.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "Accessible.h"
 #include "WidgetHandle.h"
 #include "platform/Exception.h"
 #include "platform/Messages.h"
@@ -305,7 +307,16 @@ HWND Child(Chooser& chooser, const wchar_t* windowClass, const wchar_t* text, DW
         Scale(width, dpi), Scale(height, dpi), chooser.Window,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(chooser.Font), FALSE);
+    MakeAccessible(child);
     return child;
+}
+
+// A reader names a list by the caption shown above it.
+void NameByLabel(HWND control, HWND label) {
+    int length = GetWindowTextLengthW(label);
+    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(GetWindowTextW(label, caption.data(), length + 1)));
+    SetAccessibleText(control, WithoutMnemonic(caption), {});
 }
 
 }  // namespace
@@ -341,21 +352,26 @@ bool RunDirectoryChooser(HWND owner, const TFont& font, std::string& directory) 
                                      work.top + (work.bottom - work.top - height) / 2, width,
                                      height, owner, nullptr, GetModuleHandleW(nullptr), &chooser);
 
+    MakeAccessible(chooser.Window, ROLE_SYSTEM_DIALOG);
+
     Child(chooser, L"STATIC", L"Directory &Name:", 0, 0, -1, 8, 8, 200, 13);
     chooser.PathText =
         Child(chooser, L"STATIC", L"", SS_PATHELLIPSIS | SS_NOPREFIX, 0, kPath, 8, 24, 344, 13);
-    Child(chooser, L"STATIC", L"&Directories:", 0, 0, -1, 8, 44, 160, 13);
+    HWND directoriesLabel = Child(chooser, L"STATIC", L"&Directories:", 0, 0, -1, 8, 44, 160, 13);
     chooser.Directories = Child(chooser, L"LISTBOX", L"",
                                 WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
                                     LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
                                 WS_EX_CLIENTEDGE, kDirectories, 8, 60, 168, 122);
-    Child(chooser, L"STATIC", L"&Files: (*.*)", 0, 0, -1, 184, 44, 160, 13);
+    HWND filesLabel = Child(chooser, L"STATIC", L"&Files: (*.*)", 0, 0, -1, 184, 44, 160, 13);
     chooser.Files = Child(chooser, L"LISTBOX", L"",
                           WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | WS_DISABLED,
                           WS_EX_CLIENTEDGE, kFiles, 184, 60, 168, 122);
-    Child(chooser, L"STATIC", L"D&rives:", 0, 0, -1, 8, 190, 160, 13);
+    HWND drivesLabel = Child(chooser, L"STATIC", L"D&rives:", 0, 0, -1, 8, 190, 160, 13);
     chooser.Drives = Child(chooser, L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
                            kDrives, 8, 206, 168, 200);
+    NameByLabel(chooser.Directories, directoriesLabel);
+    NameByLabel(chooser.Files, filesLabel);
+    NameByLabel(chooser.Drives, drivesLabel);
     Child(chooser, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, 196, 204, 75, 25);
     Child(chooser, L"BUTTON", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, 277, 204, 75, 25);
     FillDrives(chooser);

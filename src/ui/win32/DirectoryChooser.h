@@ -15,7 +15,8 @@ namespace vorsilan::win32 {
 // directory when that folder exists, else in its nearest existing parent, else in the current
 // folder. Returns true only on OK (or Enter), and then sets directory to the folder open in
 // the list: a drive root keeps its backslash ("C:\"), any other folder has none. A drive it
-// cannot change to raises Exception before the window opens.
+// cannot change to raises Exception before the window opens. A screen reader hears each list
+// and the drive box by the caption shown for it.
 bool RunDirectoryChooser(HWND owner, const TFont& font, std::string& directory);
 
 // The window class of the chooser, for tests that answer it.

@@ -4,14 +4,16 @@
 #include "ui/Widgetset.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <deque>
 #include <optional>
 #include <utility>
 
+#include "Accessible.h"
 #include "DirectoryChooser.h"
 #include "WidgetHandle.h"
 #include "ui/Edit.h"
@@ -604,6 +606,8 @@ WidgetHandle* CreateHandle(TControl& control) {
         if (control.Kind() != TControlKind::Panel)
             SetWindowSubclass(handle->Window, ControlProc, 1, reinterpret_cast<DWORD_PTR>(handle));
     }
+    // A panel is a window class of its own, which no standard object knows.
+    MakeAccessible(handle->Window, control.Kind() == TControlKind::Panel ? ROLE_SYSTEM_PANE : 0);
     handle->Reporting = true;
     return handle;
 }
@@ -664,11 +668,9 @@ bool IsShowing(const WidgetHandle* handle) {
     return handle->Window && IsWindowVisible(handle->Window);
 }
 
-void SetAccessibleText(WidgetHandle* /*handle*/, const std::string& /*name*/,
-                       const std::string& /*description*/) {
-    // FIXME: a name other than the window text needs oleacc's property services, which this
-    // widgetset does not link; assistive technology reads the window text and, for the edit,
-    // the label before it.
+void SetAccessibleText(WidgetHandle* handle, const std::string& name,
+                       const std::string& description) {
+    win32::SetAccessibleText(handle->Window, Wide(name), Wide(description));
 }
 
 TRect PreferredBounds(const WidgetHandle* handle) {

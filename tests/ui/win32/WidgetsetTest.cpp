@@ -3,9 +3,10 @@
 // the real error box, the real directory chooser, keys that reach no dialog manager, and the
 // keyboard that stays with the form when the focused control is disabled.
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <cctype>
 #include <cmath>
@@ -287,6 +288,79 @@ std::string TextOf(HWND window) {
     wchar_t text[512] = {};
     GetWindowTextW(window, text, 512);
     return win32::Utf8(text);
+}
+
+// What a screen reader in this process hears of a control over MSAA (one in a process of its
+// own is tests/accessibility/win32): the role, the states, and "name|description".
+struct Heard {
+    LONG Role = 0, States = 0;
+    std::string Texts;
+};
+
+Heard HeardOf(const TControl* control) {
+    IAccessible* object = nullptr;
+    Heard heard;
+    if (FAILED(AccessibleObjectFromWindow(WindowOf(control), static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))) ||
+        !object)
+        return heard;
+    VARIANT self, value;
+    VariantInit(&self);
+    V_VT(&self) = VT_I4;
+    V_I4(&self) = CHILDID_SELF;
+    VariantInit(&value);
+    if (SUCCEEDED(object->get_accRole(self, &value)) && V_VT(&value) == VT_I4)
+        heard.Role = V_I4(&value);
+    VariantClear(&value);
+    if (SUCCEEDED(object->get_accState(self, &value)) && V_VT(&value) == VT_I4)
+        heard.States = V_I4(&value);
+    VariantClear(&value);
+    BSTR name = nullptr, description = nullptr;
+    object->get_accName(self, &name);
+    object->get_accDescription(self, &description);
+    heard.Texts =
+        win32::Utf8(name ? name : L"") + "|" + win32::Utf8(description ? description : L"");
+    SysFreeString(name);
+    SysFreeString(description);
+    object->Release();
+    return heard;
+}
+
+TEST_F(Win32WidgetsetTest, AReaderHearsTheAccessibleNameElseTheCaption) {
+    EXPECT_EQ(HeardOf(browse).Texts, "...|");
+    browse->SetAccessibleName("Choose the GPL folder");
+    browse->SetAccessibleDescription("Opens the directory chooser");
+    EXPECT_EQ(HeardOf(browse).Texts, "Choose the GPL folder|Opens the directory chooser");
+    browse->SetAccessibleName("");
+    EXPECT_EQ(HeardOf(browse).Texts, "...|Opens the directory chooser");
+    group->SetAccessibleName("Frame rate");
+    EXPECT_EQ(HeardOf(group).Texts, "Frame rate|");
+    EXPECT_EQ(HeardOf(form).Texts, "Vorsilan|");
+}
+
+TEST_F(Win32WidgetsetTest, AReaderHearsEachControlsRoleAndStates) {
+    group->SetItemIndex(1);
+    ok->SetEnabled(false);
+    const LONG shown = STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_INVISIBLE;
+    struct Row {
+        const TControl* control;
+        LONG role, states;
+    } rows[] = {
+        {form->Find<TControl>("pnTop"), ROLE_SYSTEM_PANE, 0},
+        {group, ROLE_SYSTEM_GROUPING, 0},
+        {group->Button(0), ROLE_SYSTEM_RADIOBUTTON, 0},
+        {group->Button(1), ROLE_SYSTEM_RADIOBUTTON, STATE_SYSTEM_CHECKED},
+        {edit, ROLE_SYSTEM_TEXT, 0},
+        {browse, ROLE_SYSTEM_PUSHBUTTON, 0},
+        {ok, ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_UNAVAILABLE},
+        {cancel, ROLE_SYSTEM_PUSHBUTTON, 0},
+    };
+    for (const Row& row : rows) {
+        Heard heard = HeardOf(row.control);
+        EXPECT_EQ(heard.Role, row.role) << row.control->Name();
+        EXPECT_EQ(heard.States & shown, row.states) << row.control->Name();
+    }
 }
 
 TEST_F(Win32WidgetsetTest, TheErrorBoxIsAStopBoxCaptionedWithTheTitleOverADisabledForm) {

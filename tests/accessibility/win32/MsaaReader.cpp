@@ -1,0 +1,415 @@
+// What a screen reader hears of vorsilan.exe over MSAA, read as a reader does: from a process of
+// its own, by AccessibleObjectFromWindow on each of the program's windows. It runs the program
+// twice against the registry store: with a folder that holds no Core.ini (the group and OK are
+// unavailable), then with one that does and "60 FPS" chosen, where it also opens the directory
+// chooser and keeps one of its objects past the chooser's end.
+//   vorsilan_msaa_reader PATH\vorsilan.exe
+// Nothing waits a fixed time: every wait polls for what it needs, with a deadline.
+#include <windows.h>
+// After windows.h, which they need.
+#include <oleacc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 15000;  // for anything to show up; it normally takes milliseconds
+
+bool failed = false;
+
+void Fail(const std::wstring& message) {
+    std::wprintf(L"FAIL: %ls\n", message.c_str());
+    failed = true;
+}
+
+std::wstring Wide(const std::string& text) {
+    return {text.begin(), text.end()};  // the temporary folder's path is ASCII
+}
+
+// One object as a reader announces it. Focus is left out: without a window manager it depends
+// on the display more than on the program.
+struct Row {
+    std::wstring Role, Name, States, Value, Description;
+
+    bool operator==(const Row&) const = default;
+    std::wstring Text() const {
+        std::wstring text = Role + L" '" + Name + L"'";
+        if (!States.empty()) text += L" (" + States + L")";
+        if (!Value.empty()) text += L" value '" + Value + L"'";
+        if (!Description.empty()) text += L" description '" + Description + L"'";
+        return text;
+    }
+};
+
+std::wstring RoleName(LONG role) {
+    switch (role) {
+        case ROLE_SYSTEM_WINDOW: return L"window";
+        case ROLE_SYSTEM_CLIENT: return L"client";
+        case ROLE_SYSTEM_DIALOG: return L"dialog";
+        case ROLE_SYSTEM_PANE: return L"pane";
+        case ROLE_SYSTEM_GROUPING: return L"grouping";
+        case ROLE_SYSTEM_RADIOBUTTON: return L"radio button";
+        case ROLE_SYSTEM_CHECKBUTTON: return L"check box";
+        case ROLE_SYSTEM_PUSHBUTTON: return L"push button";
+        case ROLE_SYSTEM_STATICTEXT: return L"text";
+        case ROLE_SYSTEM_TEXT: return L"editable text";
+        case ROLE_SYSTEM_LIST: return L"list";
+        case ROLE_SYSTEM_COMBOBOX: return L"combo box";
+        default: return L"role " + std::to_wstring(role);
+    }
+}
+
+std::wstring StateNames(LONG states) {
+    const std::pair<LONG, const wchar_t*> shown[] = {
+        {STATE_SYSTEM_UNAVAILABLE, L"unavailable"}, {STATE_SYSTEM_CHECKED, L"checked"},
+        {STATE_SYSTEM_DEFAULT, L"default"},         {STATE_SYSTEM_READONLY, L"read-only"},
+        {STATE_SYSTEM_INVISIBLE, L"invisible"},
+    };
+    std::wstring names;
+    for (auto [state, name] : shown)
+        if (states & state) names += (names.empty() ? L"" : L", ") + std::wstring(name);
+    return names;
+}
+
+VARIANT Self() {
+    VARIANT self;
+    VariantInit(&self);
+    V_VT(&self) = VT_I4;
+    V_I4(&self) = CHILDID_SELF;
+    return self;
+}
+
+std::wstring Text(HRESULT result, BSTR text) {
+    std::wstring value = SUCCEEDED(result) && text ? std::wstring(text, SysStringLen(text)) : L"";
+    SysFreeString(text);
+    return value;
+}
+
+// A reference to an accessible object, released when it goes.
+struct Object {
+    IAccessible* Pointer = nullptr;
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    Object(Object&& other) noexcept : Pointer(std::exchange(other.Pointer, nullptr)) {}
+    ~Object() {
+        if (Pointer) Pointer->Release();
+    }
+};
+
+Object ObjectOf(HWND window, LONG id) {
+    Object object;
+    HRESULT result =
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(id), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&object.Pointer));
+    if (FAILED(result)) object.Pointer = nullptr;
+    return object;
+}
+
+Row Read(IAccessible* object) {
+    Row row;
+    VARIANT self = Self(), value;
+    BSTR text = nullptr;
+    VariantInit(&value);
+    if (SUCCEEDED(object->get_accRole(self, &value)) && V_VT(&value) == VT_I4)
+        row.Role = RoleName(V_I4(&value));
+    VariantClear(&value);
+    if (SUCCEEDED(object->get_accState(self, &value)) && V_VT(&value) == VT_I4)
+        row.States = StateNames(V_I4(&value));
+    VariantClear(&value);
+    HRESULT result = object->get_accName(self, &text);
+    row.Name = Text(result, text);
+    text = nullptr;
+    result = object->get_accValue(self, &text);
+    row.Value = Text(result, text);
+    text = nullptr;
+    result = object->get_accDescription(self, &text);
+    row.Description = Text(result, text);
+    return row;
+}
+
+BOOL CALLBACK Collect(HWND child, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+// The window itself and its client area, then every window inside it in the system's order.
+std::vector<Row> ReadTree(HWND top) {
+    std::vector<Row> rows;
+    std::vector<HWND> windows{top};
+    EnumChildWindows(top, Collect, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
+        for (LONG id : {OBJID_WINDOW, OBJID_CLIENT}) {
+            if (id == OBJID_WINDOW && window != top) continue;
+            Object object = ObjectOf(window, id);
+            if (object.Pointer)
+                rows.push_back(Read(object.Pointer));
+            else
+                rows.push_back({L"no object for window " +
+                                std::to_wstring(reinterpret_cast<UINT_PTR>(window))});
+        }
+    }
+    return rows;
+}
+
+void Compare(const wchar_t* what, const std::vector<Row>& read, const std::vector<Row>& expected) {
+    bool same = read.size() == expected.size();
+    std::wprintf(L"== %ls\n", what);
+    for (std::size_t i = 0; i < std::max(read.size(), expected.size()); ++i) {
+        std::wstring heard = i < read.size() ? read[i].Text() : L"(nothing)";
+        if (i < expected.size() && i < read.size() && read[i] == expected[i]) {
+            std::wprintf(L"   %ls\n", heard.c_str());
+            continue;
+        }
+        same = false;
+        std::wprintf(L"FAIL row %zu: heard %ls\n          expected %ls\n", i + 1, heard.c_str(),
+                     i < expected.size() ? expected[i].Text().c_str() : L"(nothing)");
+    }
+    if (!same) Fail(std::wstring(what) + L" reads differently");
+}
+
+// The registry store the program reads, set for one run and put back afterwards.
+class Store {
+public:
+    Store() {
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key_) == ERROR_SUCCESS) {
+            for (auto& [name, value] : saved_) value = Get(name);
+            RegCloseKey(key_);
+        }
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                        &created_);
+    }
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    ~Store() {
+        for (auto& [name, value] : saved_)
+            if (value)
+                Set(name, *value);
+            else
+                RegDeleteValueW(key_, name);
+        RegCloseKey(key_);
+        if (created_ == REG_CREATED_NEW_KEY) RegDeleteKeyW(HKEY_LOCAL_MACHINE, kKey);
+    }
+    void Set(const wchar_t* name, const std::wstring& value) {
+        RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Harvask";
+    std::optional<std::wstring> Get(const wchar_t* name) {
+        wchar_t value[1024] = {};
+        DWORD size = sizeof value;
+        if (RegGetValueW(key_, nullptr, name, RRF_RT_REG_SZ, nullptr, value, &size) !=
+            ERROR_SUCCESS)
+            return std::nullopt;
+        return std::wstring(value);
+    }
+    HKEY key_ = nullptr;
+    DWORD created_ = 0;
+    std::pair<const wchar_t*, std::optional<std::wstring>> saved_[2] = {{L"Path", {}},
+                                                                        {L"Type", {}}};
+};
+
+// One run of the program.
+class Program {
+public:
+    explicit Program(const std::wstring& path) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring command = L"\"" + path + L"\"";
+        if (!CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &process_)) {
+            Fail(L"cannot start " + path);
+            return;
+        }
+        CloseHandle(process_.hThread);
+        WaitForInputIdle(process_.hProcess, kTimeoutMs);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    ~Program() {
+        if (!process_.hProcess) return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.hProcess, 1);
+            WaitForSingleObject(process_.hProcess, kTimeoutMs);
+        }
+        CloseHandle(process_.hProcess);
+    }
+
+    bool Running() const {
+        return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+    }
+
+    // Polls until done() holds; false when the deadline passes or the program ends first.
+    bool WaitFor(const std::function<bool()>& done) const {
+        DWORD start = GetTickCount();
+        while (!done()) {
+            if (!Running() || GetTickCount() - start > kTimeoutMs) return false;
+            WaitForSingleObject(process_.hProcess, 20);  // wakes at once if the program ends
+        }
+        return true;
+    }
+
+    // The program's shown top-level window of windowClass, once there is one.
+    HWND Window(const wchar_t* windowClass) const {
+        HWND found = nullptr;
+        WaitFor([&] {
+            for (HWND at = FindWindowExW(nullptr, nullptr, windowClass, nullptr); at && !found;
+                 at = FindWindowExW(nullptr, at, windowClass, nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(at, &owner);
+                if (owner == process_.dwProcessId && IsWindowVisible(at)) found = at;
+            }
+            return found != nullptr;
+        });
+        if (!found) Fail(std::wstring(L"no window of class ") + windowClass + L" came up");
+        return found;
+    }
+
+    bool Ends() const {
+        return WaitForSingleObject(process_.hProcess, kTimeoutMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+// The child window a reader hears as name, or null.
+HWND ChildNamed(HWND top, const std::wstring& name) {
+    for (HWND at = GetWindow(top, GW_CHILD); at; at = GetWindow(at, GW_HWNDNEXT)) {
+        Object object = ObjectOf(at, OBJID_CLIENT);
+        if (object.Pointer && Read(object.Pointer).Name == name) return at;
+        if (HWND inner = ChildNamed(at, name)) return inner;
+    }
+    return nullptr;
+}
+
+// The dialog as a reader meets it, before the folder's own rows.
+std::vector<Row> DialogRows(const std::wstring& folder, bool usable, bool sixty) {
+    std::wstring off = usable ? L"" : L"unavailable";
+    auto with = [](std::wstring a, const wchar_t* b) { return a.empty() ? b : a + L", " + b; };
+    return {
+        {L"window", L"Vorsilan"},
+        {L"client", L"Vorsilan"},
+        {L"pane", L""},
+        {L"grouping", L"Frame rate", off},
+        {L"radio button", L"36 FPS", sixty ? off : with(off, L"checked")},
+        {L"radio button", L"60 FPS", sixty ? with(off, L"checked") : off},
+        {L"text", L"GPL folder"},
+        {L"editable text", L"GPL folder", L"", folder},
+        {L"push button", L"Choose the GPL folder", L"", L"", L"Opens the directory chooser"},
+        {L"pane", L""},
+        {L"pane", L""},
+        {L"push button", L"OK", off},
+        {L"push button", L"Cancel"},
+    };
+}
+
+void CheckUnusableFolder(const std::wstring& exe, const std::wstring& folder) {
+    Store store;
+    store.Set(L"Path", folder);
+    store.Set(L"Type", L"0");
+    Program program(exe);
+    HWND dialog = program.Window(L"VorsilanForm");
+    if (!dialog) return;
+    Compare(L"the dialog, on a folder without Core.ini", ReadTree(dialog),
+            DialogRows(folder, false, false));
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    if (!program.Ends()) Fail(L"the dialog did not close");
+}
+
+void CheckDialogAndChooser(const std::wstring& exe, const std::wstring& folder) {
+    Store store;
+    store.Set(L"Path", folder);
+    store.Set(L"Type", L"1");
+    Program program(exe);
+    HWND dialog = program.Window(L"VorsilanForm");
+    if (!dialog) return;
+    Compare(L"the dialog, on a folder with Core.ini and 60 FPS chosen", ReadTree(dialog),
+            DialogRows(folder, true, true));
+
+    // The button, found by the name a reader hears, pressed with the mouse.
+    HWND choose = ChildNamed(dialog, L"Choose the GPL folder");
+    if (!choose) return Fail(L"no window is heard as 'Choose the GPL folder'");
+    RECT area;
+    GetClientRect(choose, &area);
+    LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
+    PostMessageW(choose, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(choose, WM_LBUTTONUP, 0, middle);
+    HWND chooser = program.Window(L"VorsilanChooser");
+    if (!chooser) return;
+    Compare(L"the directory chooser", ReadTree(chooser),
+            {
+                {L"window", L"Select Directory"},
+                {L"dialog", L"Select Directory"},
+                {L"text", L"Directory Name:"},
+                {L"text", folder},
+                {L"text", L"Directories:"},
+                {L"list", L"Directories:"},
+                {L"text", L"Files: (*.*)"},
+                {L"list", L"Files: (*.*)", L"unavailable"},
+                {L"text", L"Drives:"},
+                {L"combo box", L"Drives:", L"", std::wstring(1, folder[0] | 0x20) + L":"},
+                {L"push button", L"OK", L"default"},
+                {L"push button", L"Cancel"},
+            });
+
+    // A reader may hold an object past its window's end: it then hears an error, and the
+    // program goes on.
+    Object kept = ObjectOf(ChildNamed(chooser, L"Directories:"), OBJID_CLIENT);
+    PostMessageW(chooser, WM_CLOSE, 0, 0);
+    if (!program.WaitFor([&] { return !IsWindow(chooser); }))
+        return Fail(L"the chooser did not close");
+    if (!kept.Pointer) return Fail(L"no object for the chooser's folder list");
+    BSTR name = nullptr;
+    HRESULT result = kept.Pointer->get_accName(Self(), &name);
+    SysFreeString(name);
+    if (SUCCEEDED(result)) Fail(L"the folder list's object still answers after the chooser");
+    std::wprintf(L"== the folder list's object after the chooser: error 0x%08lx\n",
+                 static_cast<unsigned long>(result));
+    Object form = ObjectOf(dialog, OBJID_CLIENT);
+    if (!form.Pointer || Read(form.Pointer).Name != L"Vorsilan")
+        Fail(L"the dialog no longer answers after the chooser");
+
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    if (!program.Ends()) Fail(L"the dialog did not close");
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 2) {
+        std::wprintf(L"usage: vorsilan_msaa_reader PATH\\vorsilan.exe\n");
+        return 2;
+    }
+    // ctest names the program by its Unix path, which Wine shows as drive Z:.
+    std::wstring exe = argv[1];
+    if (exe.starts_with(L'/')) exe = L"Z:" + exe;
+    for (wchar_t& c : exe)
+        if (c == L'/') c = L'\\';
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        vorsilan::test::TempFolder scratch;
+        std::wstring root = Wide(scratch.Path());
+        for (wchar_t& c : root)
+            if (c == L'/') c = L'\\';
+        std::wstring host = root + L"\\host", empty = root + L"\\empty";
+        CreateDirectoryW(host.c_str(), nullptr);
+        CreateDirectoryW(empty.c_str(), nullptr);
+        vorsilan::test::WriteBytes(scratch / "host/Core.ini",
+                                   "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n");
+        CheckUnusableFolder(exe, empty);
+        CheckDialogAndChooser(exe, host);
+    }
+    CoUninitialize();
+    return failed ? 1 : 0;
+}
