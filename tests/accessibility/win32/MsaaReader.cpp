@@ -176,16 +176,18 @@ void Compare(const wchar_t* what, const std::vector<Row>& read, const std::vecto
     if (!same) Fail(std::wstring(what) + L" reads differently");
 }
 
-// The registry store the program reads, set for one run and put back afterwards.
+// The registry store the program reads, set for one run and put back afterwards: the 32-bit view,
+// which both builds read.
 class Store {
 public:
     Store() {
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key_) == ERROR_SUCCESS) {
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ | KEY_WOW64_32KEY, &key_) ==
+            ERROR_SUCCESS) {
             for (auto& [name, value] : saved_) value = Get(name);
             RegCloseKey(key_);
         }
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
-                        &created_);
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                        nullptr, &key_, &created_);
     }
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -196,7 +198,8 @@ public:
             else
                 RegDeleteValueW(key_, name);
         RegCloseKey(key_);
-        if (created_ == REG_CREATED_NEW_KEY) RegDeleteKeyW(HKEY_LOCAL_MACHINE, kKey);
+        if (created_ == REG_CREATED_NEW_KEY)
+            RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kKey, KEY_WOW64_32KEY, 0);
     }
     void Set(const wchar_t* name, const std::wstring& value) {
         RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
