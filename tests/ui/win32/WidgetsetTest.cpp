@@ -328,6 +328,10 @@ Heard HeardOf(const TControl* control) {
 }
 
 TEST_F(Win32WidgetsetTest, AReaderHearsTheAccessibleNameElseTheCaption) {
+    EXPECT_EQ(HeardOf(browse).Texts, "Choose the GPL folder|Opens the directory chooser")
+        << "the names the stored form gives";
+    browse->SetAccessibleName("");
+    browse->SetAccessibleDescription("");
     EXPECT_EQ(HeardOf(browse).Texts, "...|");
     browse->SetAccessibleName("Choose the GPL folder");
     browse->SetAccessibleDescription("Opens the directory chooser");
