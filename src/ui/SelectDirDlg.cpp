@@ -28,7 +28,8 @@ std::string CannotOpen(const std::string& folder, const std::string& reason) {
 // The folder and its ancestors, root first.
 std::vector<std::string> Ancestors(const std::string& folder) {
     std::vector<std::string> chain;
-    for (std::string at = folder; !at.empty(); at = ParentFolder(at)) chain.insert(chain.begin(), at);
+    for (std::string at = folder; !at.empty(); at = ParentFolder(at))
+        chain.insert(chain.begin(), at);
     return chain;
 }
 
@@ -101,8 +102,8 @@ bool TSelectDirDlg::OpenFolder(const std::string& wanted) {
     std::vector<TListItem> items;
     folders_ = Ancestors(folder);
     for (std::size_t level = 0; level < folders_.size(); ++level)
-        items.push_back({FolderName(folders_[level]), static_cast<int>(level),
-                         TListGlyph::OpenFolder});
+        items.push_back(
+            {FolderName(folders_[level]), static_cast<int>(level), TListGlyph::OpenFolder});
     int open = static_cast<int>(folders_.size()) - 1;
     for (const std::string& name : listing.Folders) {
         folders_.push_back(SubFolder(folder, name));

@@ -6,8 +6,8 @@
 
 #include "ComponentsTest.h"
 #include "platform/Exception.h"
-#include "ui/SelectDirDlg.h"
 #include "support/TempFolder.h"
+#include "ui/SelectDirDlg.h"
 
 namespace vorsilan::tests {
 namespace {
@@ -68,11 +68,11 @@ TEST_F(SelectDirDlgTest, StartsInTheFolderOrItsNearestParentOrTheCurrentFolder) 
 TEST_F(SelectDirDlgTest, ShowsTheOpenFolderItsSubfoldersAndGreyedFiles) {
     TSelectDirDlg dialog;
     EXPECT_EQ(dialog.Caption(), "Select Directory");
-    EXPECT_EQ((Texts{dialog.DirLabel->Caption(), dialog.DirectoriesLabel->Caption(),
-                     dialog.FilesLabel->Caption(), dialog.DrivesLabel->Caption(),
-                     dialog.OKButton->Caption(), dialog.CancelButton->Caption()}),
-              (Texts{"Directory &Name:", "&Directories:", "&Files: (*.*)", "D&rives:", "OK",
-                     "Cancel"}));
+    EXPECT_EQ(
+        (Texts{dialog.DirLabel->Caption(), dialog.DirectoriesLabel->Caption(),
+               dialog.FilesLabel->Caption(), dialog.DrivesLabel->Caption(),
+               dialog.OKButton->Caption(), dialog.CancelButton->Caption()}),
+        (Texts{"Directory &Name:", "&Directories:", "&Files: (*.*)", "D&rives:", "OK", "Cancel"}));
     EXPECT_TRUE(dialog.OKButton->Default());
     EXPECT_FALSE(dialog.CancelButton->Default());
     EXPECT_EQ(dialog.DirectoryList->AccessibleName(), "Directories:");
@@ -87,7 +87,8 @@ TEST_F(SelectDirDlgTest, ShowsTheOpenFolderItsSubfoldersAndGreyedFiles) {
     // hidden ones too.
     std::vector<TListItem> wanted;
     std::vector<std::string> chain;
-    for (std::string at = host_; !at.empty(); at = ParentFolder(at)) chain.insert(chain.begin(), at);
+    for (std::string at = host_; !at.empty(); at = ParentFolder(at))
+        chain.insert(chain.begin(), at);
     for (std::size_t i = 0; i < chain.size(); ++i)
         wanted.push_back({FolderName(chain[i]), static_cast<int>(i), TListGlyph::OpenFolder});
     int open = static_cast<int>(chain.size()) - 1;

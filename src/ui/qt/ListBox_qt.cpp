@@ -83,8 +83,8 @@ void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
         const TListItem& item = items[i];
         auto level = static_cast<std::size_t>(std::max(item.Level, 0));
         parents.resize(std::min(level, parents.size()));
-        auto* node = parents.empty() ? new QTreeWidgetItem(tree)
-                                     : new QTreeWidgetItem(parents.back());
+        auto* node =
+            parents.empty() ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(parents.back());
         node->setText(0, ToQt(item.Text));
         node->setIcon(0, GlyphIcon(tree, item.Glyph));
         node->setData(0, kIndexRole, static_cast<int>(i));
