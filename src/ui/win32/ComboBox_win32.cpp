@@ -22,6 +22,9 @@ UINT DpiFor(const WidgetHandle* handle) {
     return form && form->Handle() ? form->Handle()->Dpi : handle->Dpi;
 }
 
+// MinGW's 64-bit comctl32 import library has no GetWindowSubclass: a property marks the box.
+const wchar_t kPlacedProperty[] = L"Vorsilan.DropDownPlaced";
+
 // The component layer places the closed box; its window reaches down over the open list too.
 LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
                          DWORD_PTR data) {
@@ -31,14 +34,15 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (!(place->flags & SWP_NOSIZE))
             place->cy = Scale(handle->Bounds.Height + kListHeight, DpiFor(handle));
     } else if (message == WM_NCDESTROY) {
+        RemovePropW(window, kPlacedProperty);
         RemoveWindowSubclass(window, BoxProc, kSubclassId);
     }
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
 HWND Box(WidgetHandle* handle) {
-    DWORD_PTR data = 0;
-    if (!GetWindowSubclass(handle->Window, BoxProc, kSubclassId, &data)) {
+    if (!GetPropW(handle->Window, kPlacedProperty)) {
+        SetPropW(handle->Window, kPlacedProperty, handle->Window);
         SetWindowSubclass(handle->Window, BoxProc, kSubclassId,
                           reinterpret_cast<DWORD_PTR>(handle));
         RECT now{};

@@ -341,6 +341,9 @@ Heard HeardOf(const TControl* control) {
 }
 
 TEST_F(Win32WidgetsetTest, AReaderHearsTheAccessibleNameElseTheCaption) {
+    // The stored form names the button; without its texts a reader hears the caption.
+    browse->SetAccessibleName("");
+    browse->SetAccessibleDescription("");
     EXPECT_EQ(HeardOf(browse).Texts, "...|");
     browse->SetAccessibleName("Choose the GPL folder");
     browse->SetAccessibleDescription("Opens the directory chooser");
