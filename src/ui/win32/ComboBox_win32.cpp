@@ -25,14 +25,23 @@ UINT DpiFor(const WidgetHandle* handle) {
 // MinGW's 64-bit comctl32 import library has no GetWindowSubclass: a property marks the box.
 const wchar_t kPlacedProperty[] = L"Vorsilan.DropDownPlaced";
 
-// The component layer places the closed box; its window reaches down over the open list too.
+// Set while the box handles its own resizing.
+bool sizing = false;
+
+// The component layer places the closed box; the window it asks for reaches down over the open
+// list too, which the box then keeps as its list's height while it shrinks to the closed box.
 LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
                          DWORD_PTR data) {
     auto* handle = reinterpret_cast<WidgetHandle*>(data);
-    if (message == WM_WINDOWPOSCHANGING) {
+    if (message == WM_WINDOWPOSCHANGING && !sizing) {
         auto* place = reinterpret_cast<WINDOWPOS*>(lParam);
         if (!(place->flags & SWP_NOSIZE))
             place->cy = Scale(handle->Bounds.Height + kListHeight, DpiFor(handle));
+    } else if (message == WM_SIZE) {
+        sizing = true;
+        LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        sizing = false;
+        return result;
     } else if (message == WM_NCDESTROY) {
         RemovePropW(window, kPlacedProperty);
         RemoveWindowSubclass(window, BoxProc, kSubclassId);
