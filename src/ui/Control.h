@@ -48,7 +48,19 @@ struct TFont {
 enum class TKey { Tab, BackTab, Return, Enter, Space, Escape, Left, Right, Home, End, Backspace };
 
 // The kinds of control a widgetset builds.
-enum class TControlKind { Form, Panel, Label, Edit, SpeedButton, RadioGroup, GroupButton, BitBtn };
+enum class TControlKind {
+    Form,
+    Panel,
+    Label,
+    Edit,
+    SpeedButton,
+    RadioGroup,
+    GroupButton,
+    BitBtn,
+    ListBox,         // a plain list
+    OutlineListBox,  // a list whose items are indented by their level
+    ComboBox,        // a drop-down list
+};
 
 class TObject {
 public:

@@ -86,6 +86,10 @@ public:
     // and the widgetset must not handle it natively.
     bool WidgetKeyDown(TWinControl* target, TKey key);
 
+    // Chooser hook: a key that the focused control did not use, before the form's own rules;
+    // true when used. A modal dialog takes Enter and Escape here for its OK and Cancel.
+    virtual bool DialogKey(TKey /*key*/) { return false; }
+
 private:
     void CentreOnPrimaryScreen();
     TControl* TableControl(int index) const;

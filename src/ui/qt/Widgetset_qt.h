@@ -44,6 +44,10 @@ bool Reporting(const WidgetHandle* handle);
 // The resource of a glyph's artwork, e.g. ":/glyphs/ok.xpm"; its 2x drawing is beside it.
 QString GlyphResource(const std::string& glyph);
 
+// Builds the windows of the list boxes and of the drop-down box (ListBox_qt.cpp, ComboBox_qt.cpp).
+QWidget* CreateListWidget(WidgetHandle* handle, QWidget* parent);
+QWidget* CreateComboWidget(WidgetHandle* handle, QWidget* parent);
+
 // Builds the window of a form, and the key filter every window of a form gets.
 QWidget* CreateFormWidget(WidgetHandle* handle);
 void InstallKeyFilter(QWidget* widget);

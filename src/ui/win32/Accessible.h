@@ -19,6 +19,8 @@ namespace vorsilan::win32 {
 void MakeAccessible(HWND window, LONG role = 0);
 // An empty name leaves the standard one; nothing happens for a window not made accessible.
 void SetAccessibleText(HWND window, std::wstring_view name, std::wstring_view description);
+// Chooser hook: the role a window made accessible reads as from now on (a form shown as a dialog).
+void SetAccessibleRole(HWND window, LONG role);
 // A caption as a reader hears it: without the '&' that marks its mnemonic.
 std::wstring WithoutMnemonic(std::wstring_view caption);
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "Accessible.h"
-#include "DirectoryChooser.h"
+#include "ListControls.h"  // chooser hook
 #include "WidgetHandle.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
@@ -76,6 +76,10 @@ void OnCommand(WPARAM wParam, LPARAM lParam) {
         case TControlKind::BitBtn:
             if (code == BN_CLICKED) handle->Control->WidgetClicked();
             break;
+        // Chooser hook: the lists' and the drop-down box's notifications (ListBox_win32.cpp).
+        case TControlKind::ListBox:
+        case TControlKind::OutlineListBox:
+        case TControlKind::ComboBox: ListCommand(handle, code); break;
         default: break;
     }
 }
@@ -212,6 +216,11 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_CLOSE: FormOf(handle).WidgetCloseRequested(); return 0;
         case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        // Chooser hook: the list boxes draw their items (ListBox_win32.cpp).
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            if (ListOwnerDraw(handle->Dpi, message, lParam)) return TRUE;
+            break;
         case WM_DPICHANGED: {
             handle->Dpi = HIWORD(wParam);
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -549,12 +558,6 @@ void ShowErrorBox(TForm* owner, const std::string& caption, const std::string& t
     MessageBoxA(window, AnsiText(text).c_str(), AnsiText(caption).c_str(), style);
 }
 
-bool RunDirectoryChooser(TForm* owner, std::string& directory) {
-    return win32::RunDirectoryChooser(owner && owner->Handle() ? owner->Handle()->Window : nullptr,
-                                      owner && owner->Handle() ? owner->Handle()->Font : TFont{},
-                                      directory);
-}
-
 WidgetHandle* CreateHandle(TControl& control) {
     auto* handle = new WidgetHandle;
     handle->Control = &control;
@@ -589,6 +592,12 @@ WidgetHandle* CreateHandle(TControl& control) {
             break;
         case TControlKind::GroupButton: style |= BS_RADIOBUTTON; break;
         case TControlKind::BitBtn: style |= BS_PUSHBUTTON | WS_TABSTOP; break;
+        // Chooser hook: the lists and the drop-down box (ListBox_win32.cpp).
+        case TControlKind::ListBox:
+        case TControlKind::OutlineListBox:
+        case TControlKind::ComboBox:
+            ListWindowClass(control.Kind(), windowClass, style, exStyle);
+            break;
     }
     if (control.Kind() == TControlKind::Form) {
         handle->Window =
