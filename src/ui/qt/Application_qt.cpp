@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "Widgetset_qt.h"
-#include "Xpm.h"
+#include "Glyph_qt.h"
 #include "platform/ExecutablePath.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"

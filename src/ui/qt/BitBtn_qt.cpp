@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "Widgetset_qt.h"
-#include "Xpm.h"
+#include "Glyph_qt.h"
 #include "ui/Widgetset.h"
 
 namespace vorsilan {

@@ -11,7 +11,7 @@
 #include "Main.h"
 #include "ui/Application.h"
 #include "ui/qt/Widgetset_qt.h"
-#include "ui/qt/Xpm.h"
+#include "ui/qt/Glyph_qt.h"
 
 using vorsilan::TApplication;
 using vorsilan::TBitBtn;

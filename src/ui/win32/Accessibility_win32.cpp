@@ -1,4 +1,4 @@
-#include "Accessible.h"
+#include "Accessibility_win32.h"
 
 #include <commctrl.h>
 #include <oleacc.h>

@@ -1,4 +1,4 @@
-#include "WidgetHandle.h"
+#include "WidgetHandle_win32.h"
 
 #include <map>
 #include <tuple>

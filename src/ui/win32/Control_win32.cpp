@@ -13,9 +13,9 @@
 #include <optional>
 #include <utility>
 
-#include "Accessible.h"
+#include "Accessibility_win32.h"
 #include "DirectoryChooser.h"
-#include "WidgetHandle.h"
+#include "WidgetHandle_win32.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
