@@ -1,7 +1,6 @@
-// The window of a form: it reports resizing, the first activation, the close box and the keys
-// the component layer's rules speak of, and leaves every decision to the form.
+// The window of a form: its frame, its activation and the keys and typing the test hooks
+// deliver to it.
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -16,75 +15,6 @@ namespace vorsilan {
 using namespace qtws;
 
 namespace {
-
-TForm& FormOf(WidgetHandle* handle) {
-    return static_cast<TForm&>(*handle->control);
-}
-
-class FormWidget : public QWidget {
-public:
-    explicit FormWidget(WidgetHandle* handle) : handle_(handle) {
-        // The form's colour is the button face.
-        setAutoFillBackground(true);
-        setBackgroundRole(QPalette::Button);
-    }
-
-protected:
-    bool focusNextPrevChild(bool next) override {
-        if (Reporting(handle_)) FormOf(handle_).SelectNext(next);
-        return true;
-    }
-    bool event(QEvent* event) override {
-        bool handled = QWidget::event(event);
-        if (event->type() == QEvent::WindowActivate && Reporting(handle_))
-            FormOf(handle_).WidgetActivated();
-        return handled;
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (Reporting(handle_)) FormOf(handle_).WidgetResized();
-    }
-    void closeEvent(QCloseEvent* event) override {
-        event->ignore();  // the form decides, and hides the window itself
-        if (Reporting(handle_)) FormOf(handle_).WidgetCloseRequested();
-    }
-
-private:
-    WidgetHandle* handle_;
-};
-
-bool ToKey(const QKeyEvent& event, TKey& key) {
-    switch (event.key()) {
-        case Qt::Key_Tab: key = TKey::Tab; return true;
-        case Qt::Key_Backtab: key = TKey::BackTab; return true;
-        case Qt::Key_Return: key = TKey::Return; return true;
-        case Qt::Key_Enter: key = TKey::Enter; return true;
-        case Qt::Key_Space: key = TKey::Space; return true;
-        case Qt::Key_Escape: key = TKey::Escape; return true;
-        default: return false;
-    }
-}
-
-// Hands the keys of the component layer's rules to the form, before the widget sees them.
-class KeyFilter : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        TKey key;
-        if (!ToKey(*keyEvent, key)) return false;
-        // A held Enter does not click again and again.
-        if ((key == TKey::Return || key == TKey::Enter) && keyEvent->isAutoRepeat()) return false;
-        TControl* control = ControlOf(watched);
-        if (!control || !control->Form() || !Reporting(control->Handle())) return false;
-        TForm* form = control->Form();
-        auto* widget = static_cast<QWidget*>(watched);
-        // Keys the focused widget passed on to its parents were handled already.
-        if (widget != Widget(*form) && widget != Widget(*form)->focusWidget()) return false;
-        auto* target = control == form ? nullptr : dynamic_cast<TWinControl*>(control);
-        return form->WidgetKeyDown(target, key);
-    }
-};
 
 struct KeyOf {
     Qt::Key key;
@@ -123,15 +53,6 @@ void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, cons
 }
 
 }  // namespace
-
-QWidget* qtws::CreateFormWidget(WidgetHandle* handle) {
-    return new FormWidget(handle);
-}
-
-void qtws::InstallKeyFilter(QWidget* widget) {
-    static KeyFilter filter;
-    widget->installEventFilter(&filter);
-}
 
 void qtws::CentreWindow(QWidget* window, QPoint centre) {
     QRect frame = window->frameGeometry();

@@ -5,7 +5,6 @@
 #include <commctrl.h>
 
 #include <string>
-#include <string_view>
 
 #include "ui/Control.h"
 #include "ui/FormDescription.h"
@@ -38,10 +37,6 @@ struct vorsilan::WidgetHandle {
 
 namespace vorsilan::win32 {
 
-// UTF-8, the component layer's text, to the UTF-16 of the W calls, and back.
-std::wstring Wide(std::string_view text);
-std::string Utf8(std::wstring_view text);
-
 // Ties a window to its widget, and unties it when the window goes.
 void AttachHandle(HWND window, WidgetHandle* handle);
 void DetachHandle(HWND window);
@@ -49,17 +44,5 @@ void DetachHandle(HWND window);
 WidgetHandle* HandleOf(HWND window);
 // The form whose window is, or holds, window; null for other windows.
 WidgetHandle* FormHandleOf(HWND window);
-
-// The resolution the window is shown at: its monitor's under per-monitor awareness, the
-// system's otherwise.
-UINT DpiOf(HWND window);
-// The primary monitor's resolution, which screen coordinates are given in.
-UINT PrimaryDpi();
-// Logical pixels at 96 dots per inch to device pixels at dpi, and back (rounded).
-int Scale(int logical, UINT dpi);
-int Unscale(int device, UINT dpi);
-
-// The dialog's font, at dpi: the face asked for, at its point size.
-HFONT FontFor(const TFont& font, UINT dpi);
 
 }  // namespace vorsilan::win32

@@ -1,0 +1,276 @@
+// The window procedures: what the windows report, translated into the components' few
+// events, and the keys the component layer sees before any window.
+#include <windows.h>
+// After windows.h, which they need.
+#include <commctrl.h>
+
+#include <optional>
+
+#include "Widgetset_win32.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/RadioGroup.h"
+#include "ui/Widgetset.h"
+
+namespace vorsilan::win32 {
+
+namespace {
+
+void OnCommand(WPARAM wParam, LPARAM lParam) {
+    WidgetHandle* handle = HandleOf(reinterpret_cast<HWND>(lParam));
+    if (!handle || handle->Destroying || !handle->Reporting) return;
+    WORD code = HIWORD(wParam);
+    switch (handle->Control->Kind()) {
+        case TControlKind::Edit:
+            if (code == EN_CHANGE) static_cast<TEdit*>(handle->Control)->WidgetTextChanged();
+            break;
+        case TControlKind::GroupButton:
+            // A radio button that takes the focus unchecked reports a click; only the user's
+            // own click (or Space) counts.
+            if (code == BN_CLICKED && !handle->TakingFocus) handle->Control->WidgetClicked();
+            break;
+        case TControlKind::BitBtn:
+            if (code == BN_CLICKED) handle->Control->WidgetClicked();
+            break;
+        default: break;
+    }
+}
+
+bool Inside(HWND window, LPARAM lParam) {
+    RECT area;
+    GetClientRect(window, &area);
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    return PtInRect(&area, at) != FALSE;
+}
+
+std::optional<TKey> KeyOf(WPARAM key, LPARAM flags) {
+    bool control = GetKeyState(VK_CONTROL) < 0, menu = GetKeyState(VK_MENU) < 0;
+    if (control || menu) return std::nullopt;
+    switch (key) {
+        case VK_TAB: return GetKeyState(VK_SHIFT) < 0 ? TKey::BackTab : TKey::Tab;
+        case VK_RETURN: return (flags & (1 << 24)) ? TKey::Enter : TKey::Return;
+        case VK_SPACE: return TKey::Space;
+        case VK_ESCAPE: return TKey::Escape;
+        case VK_LEFT: return TKey::Left;
+        case VK_RIGHT: return TKey::Right;
+        case VK_HOME: return TKey::Home;
+        case VK_END: return TKey::End;
+        case VK_BACK: return TKey::Backspace;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// The control a window stands for, walking up to it from a window inside it; null for the form.
+TWinControl* ControlOfWindow(HWND window, HWND formWindow) {
+    for (HWND at = window; at && at != formWindow; at = GetParent(at)) {
+        WidgetHandle* handle = HandleOf(at);
+        if (handle && !handle->Destroying)
+            if (auto* control = dynamic_cast<TWinControl*>(handle->Control)) return control;
+    }
+    return nullptr;
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WidgetHandle* handle = HandleOf(window);
+    if (!handle || handle->Destroying) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_SIZE:
+            if (handle->Reporting) FormOf(handle).WidgetResized();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            if (handle->MinClientWidth <= 0 && handle->MinClientHeight <= 0) break;
+            RECT frame = FrameForClient(window, Scale(handle->MinClientWidth, handle->Dpi),
+                                        Scale(handle->MinClientHeight, handle->Dpi), handle->Dpi);
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+            return 0;
+        }
+        case WM_ACTIVATE:
+            // Keeps the focus where the user left it, as a dialog does; the default would put it
+            // on the frame.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                handle->LastFocus = focus && IsChild(window, focus) ? focus : nullptr;
+                return 0;
+            }
+            if (HIWORD(wParam)) return 0;  // minimised
+            if (!handle->Activated) {
+                handle->Activated = true;
+                FormOf(handle).WidgetActivated();
+            } else if (handle->LastFocus && IsWindow(handle->LastFocus) &&
+                       IsWindowEnabled(handle->LastFocus) && IsWindowVisible(handle->LastFocus)) {
+                ::SetFocus(handle->LastFocus);
+            }
+            if (!GetFocus() || !IsChild(window, GetFocus())) ::SetFocus(window);
+            return 0;
+        case WM_CLOSE: FormOf(handle).WidgetCloseRequested(); return 0;
+        case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        case WM_DPICHANGED: {
+            handle->Dpi = HIWORD(wParam);
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            Rescale(*handle->Control);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_NCDESTROY:
+            DetachHandle(window);
+            handle->Window = nullptr;
+            break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WidgetHandle* handle = HandleOf(window);
+    if (!handle) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            RECT area;
+            GetClientRect(window, &area);
+            if (handle->Bevel == TBevelCut::bvLowered)
+                DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
+            else if (handle->Bevel == TBevelCut::bvRaised)
+                DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        case WM_NCDESTROY:
+            DetachHandle(window);
+            handle->Window = nullptr;
+            break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The system's own controls, with what the component layer needs on top: a group box passes
+// its radio buttons' notifications on, and a speed button works the mouse without ever taking
+// the focus.
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                             UINT_PTR /*id*/, DWORD_PTR data) {
+    auto* handle = reinterpret_cast<WidgetHandle*>(data);
+    TControlKind kind = handle->Control->Kind();
+    switch (message) {
+        case WM_COMMAND:
+            if (kind == TControlKind::RadioGroup) {
+                OnCommand(wParam, lParam);
+                return 0;
+            }
+            break;
+        case WM_ERASEBKGND:
+            // A group box paints only its frame; its panel clips it out, so it fills itself.
+            if (kind == TControlKind::RadioGroup) {
+                RECT area;
+                GetClientRect(window, &area);
+                FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+                return 1;
+            }
+            break;
+        case WM_SETFOCUS:
+            if (kind == TControlKind::GroupButton) {
+                handle->TakingFocus = true;
+                LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+                handle->TakingFocus = false;
+                return result;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (kind == TControlKind::SpeedButton) {
+                handle->Pressed = true;
+                SetCapture(window);
+                SendMessageW(window, BM_SETSTATE, TRUE, 0);
+                return 0;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (kind == TControlKind::SpeedButton && handle->Pressed) {
+                SendMessageW(window, BM_SETSTATE, Inside(window, lParam), 0);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (kind == TControlKind::SpeedButton && handle->Pressed) {
+                handle->Pressed = false;
+                ReleaseCapture();
+                SendMessageW(window, BM_SETSTATE, FALSE, 0);
+                if (Inside(window, lParam) && IsWindowEnabled(window) && handle->Reporting)
+                    handle->Control->WidgetClicked();
+                return 0;
+            }
+            break;
+        case WM_CAPTURECHANGED:
+            if (kind == TControlKind::SpeedButton && handle->Pressed) {
+                handle->Pressed = false;
+                SendMessageW(window, BM_SETSTATE, FALSE, 0);
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, ControlProc, 1);
+            DetachHandle(window);
+            handle->Window = nullptr;
+            break;
+        default: break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The arrow keys move the check through a radio group, as a dialog does: to the next enabled
+// button, round the end, which takes the focus and is clicked.
+bool MoveInGroup(TWinControl* control, UINT key) {
+    if (!control || control->Kind() != TControlKind::GroupButton) return false;
+    int step;
+    if (key == VK_RIGHT || key == VK_DOWN)
+        step = 1;
+    else if (key == VK_LEFT || key == VK_UP)
+        step = -1;
+    else
+        return false;
+    auto* button = static_cast<TGroupButton*>(control);
+    auto* group = static_cast<TRadioGroup*>(button->Parent());
+    int count = static_cast<int>(group->Items().size());
+    for (int i = 1; i < count; ++i) {
+        TGroupButton* next = group->Button(((button->Index() + step * i) % count + count) % count);
+        if (next && next->IsEnabled()) {
+            next->SetFocus();
+            next->WidgetClicked();
+            break;
+        }
+    }
+    return true;
+}
+
+// A key pressed at target, for the component layer first; true when it used the key and the
+// window must not see it.
+bool ComponentKey(HWND target, TKey key) {
+    WidgetHandle* form = FormHandleOf(target);
+    if (!form || form->Destroying || !form->Reporting) return false;
+    TWinControl* control = ControlOfWindow(target, form->Window);
+    return FormOf(form).WidgetKeyDown(control, key);
+}
+
+bool PreTranslate(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    WidgetHandle* form = FormHandleOf(message.hwnd);
+    if (!form) return false;
+    if (std::optional<TKey> key = KeyOf(message.wParam, message.lParam))
+        if (ComponentKey(message.hwnd, *key)) return true;
+    return MoveInGroup(ControlOfWindow(message.hwnd, form->Window),
+                       static_cast<UINT>(message.wParam));
+}
+
+void Handle(MSG& message) {
+    if (PreTranslate(message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+}  // namespace vorsilan::win32
