@@ -26,7 +26,7 @@
 #include "ui/SelectDirDlg.h"
 #include "ui/SpeedButton.h"
 #include "ui/win32/DirectoryChooser.h"
-#include "ui/win32/WidgetHandle_win32.h"
+#include "ui/win32/Widgetset_win32.h"
 
 using namespace vorsilan;
 
