@@ -56,6 +56,8 @@ protected:
         bool handled = QWidget::event(event);
         if (event->type() == QEvent::WindowActivate && Reporting(handle_))
             FormOf(handle_).WidgetActivated();
+        else if (event->type() == QEvent::WindowDeactivate && Reporting(handle_))
+            FormOf(handle_).WidgetDeactivated();
         return handled;
     }
     void resizeEvent(QResizeEvent* event) override {
@@ -79,6 +81,10 @@ bool ToKey(const QKeyEvent& event, TKey& key) {
         case Qt::Key_Enter: key = TKey::Enter; return true;
         case Qt::Key_Space: key = TKey::Space; return true;
         case Qt::Key_Escape: key = TKey::Escape; return true;
+        case Qt::Key_Left: key = TKey::Left; return true;
+        case Qt::Key_Right: key = TKey::Right; return true;
+        case Qt::Key_Up: key = TKey::Up; return true;
+        case Qt::Key_Down: key = TKey::Down; return true;
         default: return false;
     }
 }
@@ -91,8 +97,6 @@ protected:
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         TKey key;
         if (!ToKey(*keyEvent, key)) return false;
-        // A held Enter does not click again and again.
-        if ((key == TKey::Return || key == TKey::Enter) && keyEvent->isAutoRepeat()) return false;
         TControl* control = ControlOf(watched);
         if (!control || !control->Form() || !Reporting(control->Handle())) return false;
         TForm* form = control->Form();
@@ -100,7 +104,7 @@ protected:
         // Keys the focused widget passed on to its parents were handled already.
         if (widget != Widget(*form) && widget != Widget(*form)->focusWidget()) return false;
         auto* target = control == form ? nullptr : dynamic_cast<TWinControl*>(control);
-        return form->WidgetKeyDown(target, key);
+        return form->WidgetKeyDown(target, key, keyEvent->isAutoRepeat());
     }
 };
 

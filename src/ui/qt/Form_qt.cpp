@@ -32,6 +32,8 @@ KeyOf QtKey(TKey key) {
         case TKey::Escape: return {Qt::Key_Escape, Qt::NoModifier, "\x1b"};
         case TKey::Left: return {Qt::Key_Left, Qt::NoModifier, ""};
         case TKey::Right: return {Qt::Key_Right, Qt::NoModifier, ""};
+        case TKey::Up: return {Qt::Key_Up, Qt::NoModifier, ""};
+        case TKey::Down: return {Qt::Key_Down, Qt::NoModifier, ""};
         case TKey::Home: return {Qt::Key_Home, Qt::NoModifier, ""};
         case TKey::End: return {Qt::Key_End, Qt::NoModifier, ""};
         case TKey::Backspace: return {Qt::Key_Backspace, Qt::NoModifier, "\b"};
@@ -45,10 +47,12 @@ QWidget* KeyTarget(WidgetHandle* form) {
     return focus ? focus : form->widget;
 }
 
-void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+// held: one of the repeats of a key held down, which come as press and release alike.
+void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text,
+             bool held = false) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text, held);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, held);
     QApplication::sendEvent(target, &release);
 }
 
@@ -95,9 +99,9 @@ void ClearFocus(WidgetHandle* form) {
     if (QWidget* focus = form->widget->focusWidget()) focus->clearFocus();
 }
 
-void SimulateKey(WidgetHandle* form, TKey key) {
+void SimulateKey(WidgetHandle* form, TKey key, bool held) {
     KeyOf qt = QtKey(key);
-    SendKey(KeyTarget(form), qt.key, qt.modifiers, qt.text);
+    SendKey(KeyTarget(form), qt.key, qt.modifiers, qt.text, held);
 }
 
 void SimulateTyping(WidgetHandle* form, const std::string& text) {

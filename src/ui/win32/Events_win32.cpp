@@ -53,6 +53,8 @@ std::optional<TKey> KeyOf(WPARAM key, LPARAM flags) {
         case VK_ESCAPE: return TKey::Escape;
         case VK_LEFT: return TKey::Left;
         case VK_RIGHT: return TKey::Right;
+        case VK_UP: return TKey::Up;
+        case VK_DOWN: return TKey::Down;
         case VK_HOME: return TKey::Home;
         case VK_END: return TKey::End;
         case VK_BACK: return TKey::Backspace;
@@ -88,21 +90,14 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         case WM_ACTIVATE:
-            // Keeps the focus where the user left it, as a dialog does; the default would put it
-            // on the frame.
+            // The form puts the focus; the default would put it on the frame.
             if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                handle->LastFocus = focus && IsChild(window, focus) ? focus : nullptr;
+                FormOf(handle).WidgetDeactivated();
                 return 0;
             }
             if (HIWORD(wParam)) return 0;  // minimised
-            if (!handle->Activated) {
-                handle->Activated = true;
-                FormOf(handle).WidgetActivated();
-            } else if (handle->LastFocus && IsWindow(handle->LastFocus) &&
-                       IsWindowEnabled(handle->LastFocus) && IsWindowVisible(handle->LastFocus)) {
-                ::SetFocus(handle->LastFocus);
-            }
+            FormOf(handle).WidgetActivated();
+            // Without a control to take it, the keyboard stays with the window.
             if (!GetFocus() || !IsChild(window, GetFocus())) ::SetFocus(window);
             return 0;
         case WM_CLOSE: FormOf(handle).WidgetCloseRequested(); return 0;
@@ -223,48 +218,22 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
-// The arrow keys move the check through a radio group, as a dialog does: to the next enabled
-// button, round the end, which takes the focus and is clicked.
-bool MoveInGroup(TWinControl* control, UINT key) {
-    if (!control || control->Kind() != TControlKind::GroupButton) return false;
-    int step;
-    if (key == VK_RIGHT || key == VK_DOWN)
-        step = 1;
-    else if (key == VK_LEFT || key == VK_UP)
-        step = -1;
-    else
-        return false;
-    auto* button = static_cast<TGroupButton*>(control);
-    auto* group = static_cast<TRadioGroup*>(button->Parent());
-    int count = static_cast<int>(group->Items().size());
-    for (int i = 1; i < count; ++i) {
-        TGroupButton* next = group->Button(((button->Index() + step * i) % count + count) % count);
-        if (next && next->IsEnabled()) {
-            next->SetFocus();
-            next->WidgetClicked();
-            break;
-        }
-    }
-    return true;
-}
-
 // A key pressed at target, for the component layer first; true when it used the key and the
 // window must not see it.
-bool ComponentKey(HWND target, TKey key) {
+bool ComponentKey(HWND target, TKey key, bool repeated) {
     WidgetHandle* form = FormHandleOf(target);
     if (!form || form->Destroying || !form->Reporting) return false;
     TWinControl* control = ControlOfWindow(target, form->Window);
-    return FormOf(form).WidgetKeyDown(control, key);
+    return FormOf(form).WidgetKeyDown(control, key, repeated);
 }
 
 bool PreTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN) return false;
     WidgetHandle* form = FormHandleOf(message.hwnd);
     if (!form) return false;
-    if (std::optional<TKey> key = KeyOf(message.wParam, message.lParam))
-        if (ComponentKey(message.hwnd, *key)) return true;
-    return MoveInGroup(ControlOfWindow(message.hwnd, form->Window),
-                       static_cast<UINT>(message.wParam));
+    std::optional<TKey> key = KeyOf(message.wParam, message.lParam);
+    // Bit 30: the key was down already, this is one of its repeats.
+    return key && ComponentKey(message.hwnd, *key, (message.lParam & (1 << 30)) != 0);
 }
 
 void Handle(MSG& message) {

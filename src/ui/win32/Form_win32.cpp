@@ -21,6 +21,8 @@ UINT VirtualKeyOf(TKey key) {
         case TKey::Escape: return VK_ESCAPE;
         case TKey::Left: return VK_LEFT;
         case TKey::Right: return VK_RIGHT;
+        case TKey::Up: return VK_UP;
+        case TKey::Down: return VK_DOWN;
         case TKey::Home: return VK_HOME;
         case TKey::End: return VK_END;
         case TKey::Backspace: return VK_BACK;
@@ -105,16 +107,16 @@ void ClearFocus(WidgetHandle* form) {
     if (FocusedControl(form)) ::SetFocus(form->Window);
 }
 
-void SimulateKey(WidgetHandle* form, TKey key) {
+void SimulateKey(WidgetHandle* form, TKey key, bool held) {
     HWND focus = GetFocus();
     HWND target =
         focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
-    if (ComponentKey(target, key)) return;
+    if (ComponentKey(target, key, held)) return;
     UINT code = VirtualKeyOf(key);
-    if (MoveInGroup(ControlOfWindow(target, form->Window), code)) return;
     UINT scan = MapVirtualKeyW(code, MAPVK_VK_TO_VSC);
     LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
     if (key == TKey::Enter) down |= 1 << 24;
+    if (held) down |= 1 << 30;
     SendMessageW(target, WM_KEYDOWN, code, down);
     wchar_t typed = key == TKey::Space ? L' ' : key == TKey::Backspace ? L'\b' : 0;
     if (typed && IsWindow(target)) SendMessageW(target, WM_CHAR, typed, down);

@@ -20,13 +20,10 @@ struct vorsilan::WidgetHandle {
     std::string Glyph;
     HIMAGELIST Glyphs = nullptr;
     bool Destroying = false;
-    // Forms: the resolution they are drawn at, the smallest client size, and the control that
-    // had the focus when the window was last deactivated.
+    // Forms: the resolution they are drawn at and the smallest client size.
     UINT Dpi = 96;
     int MinClientWidth = 0;
     int MinClientHeight = 0;
-    HWND LastFocus = nullptr;
-    bool Activated = false;
     // Set once the widget reports to its control: a window reports nothing while it is made.
     bool Reporting = false;
     // Radio buttons: taking the focus, which the system reports as a click.

@@ -76,11 +76,9 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                              DWORD_PTR data);
 // The control a window stands for, walking up to it from a window inside it; null for the form.
 TWinControl* ControlOfWindow(HWND window, HWND formWindow);
-// The arrow keys through a radio group; true when control is a radio button and key an arrow.
-bool MoveInGroup(TWinControl* control, UINT key);
-// A key pressed at target, for the component layer first; true when it used the key and the
-// window must not see it.
-bool ComponentKey(HWND target, TKey key);
+// A key pressed at target (repeated: held down), for the component layer first; true when it
+// used the key and the window must not see it.
+bool ComponentKey(HWND target, TKey key, bool repeated);
 // One message of the loop: the component layer's keys first, then the window's.
 void Handle(MSG& message);
 

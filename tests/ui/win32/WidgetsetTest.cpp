@@ -236,21 +236,6 @@ TEST_F(Win32WidgetsetTest, SpeedButtonClicksWithoutTakingTheFocus) {
     EXPECT_EQ(browseClicks, 1);
 }
 
-TEST_F(Win32WidgetsetTest, ArrowsMoveTheCheckThroughTheGroup) {
-    group->Button(0)->SetFocus();
-    form->SimulateKey(TKey::Right);
-    EXPECT_EQ(group->ItemIndex(), 1);
-    EXPECT_EQ(form->FocusedControl(), group->Button(1));
-    form->SimulateKey(TKey::Right);
-    EXPECT_EQ(group->ItemIndex(), 0);
-    // Clicking an unchecked button checks it once: its taking the focus is no second click.
-    int clicks = 0;
-    group->Button(1)->OnClick = [&clicks](TObject*) { ++clicks; };
-    group->Button(1)->SimulateClick();
-    EXPECT_EQ(group->ItemIndex(), 1);
-    EXPECT_EQ(clicks, 1);
-}
-
 TEST_F(Win32WidgetsetTest, DisablingTheFocusedControlLeavesTheKeyboardWithTheForm) {
     // The focused button disabled itself, and through its panel.
     TControl* panel = form->Bind(TdlgMainControls::pnBottom);
@@ -328,6 +313,9 @@ Heard HeardOf(const TControl* control) {
 }
 
 TEST_F(Win32WidgetsetTest, AReaderHearsTheAccessibleNameElseTheCaption) {
+    // The stored form names and describes the button: without them, its caption is heard.
+    browse->SetAccessibleName("");
+    browse->SetAccessibleDescription("");
     EXPECT_EQ(HeardOf(browse).Texts, "...|");
     browse->SetAccessibleName("Choose the GPL folder");
     browse->SetAccessibleDescription("Opens the directory chooser");
