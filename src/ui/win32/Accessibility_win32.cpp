@@ -304,22 +304,14 @@ LRESULT AnswerObject(HWND window, WPARAM wParam, LONG object) {
 }
 
 LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                UINT_PTR /*id*/, DWORD_PTR data) {
+                                UINT_PTR /*id*/, DWORD_PTR /*data*/) {
     switch (message) {
-        case WM_GETOBJECT: {
-            // The object id is a 32-bit value; Wine passes it without sign extension.
-            auto object = static_cast<LONG>(static_cast<DWORD>(lParam));
-            if (object == OBJID_CLIENT || object == OBJID_WINDOW) {
-                // Failing, the standard object answers instead.
-                LRESULT result = AnswerObject(window, wParam, object);
-                if (result > 0) return result;
-            }
+        case WM_GETOBJECT:
+            if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
             break;
-        }
         case WM_NCDESTROY:
             RemoveWindowSubclass(window, AccessibleProc, kSubclassId);
-            RemovePropW(window, kTextsProperty);
-            delete reinterpret_cast<Texts*>(data);
+            ForgetAccessible(window);
             break;
         default: break;
     }
@@ -327,6 +319,25 @@ LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 }  // namespace
+
+LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam) {
+    // The object id is a 32-bit value; Wine passes it without sign extension.
+    auto object = static_cast<LONG>(static_cast<DWORD>(lParam));
+    if (object != OBJID_CLIENT && object != OBJID_WINDOW) return 0;
+    // Failing, the standard object answers instead.
+    LRESULT result = AnswerObject(window, wParam, object);
+    return result > 0 ? result : 0;
+}
+
+void ForgetAccessible(HWND window) {
+    delete static_cast<Texts*>(RemovePropW(window, kTextsProperty));
+}
+
+void MakeAccessibleByProcedure(HWND window, LONG role, std::wstring_view name,
+                               std::wstring_view description) {
+    SetPropW(window, kTextsProperty,
+             new Texts{role, std::wstring(name), std::wstring(description)});
+}
 
 void MakeAccessible(HWND window, LONG role) {
     if (TextsOf(window)) return;

@@ -12,6 +12,7 @@
 namespace vorsilan::win32 {
 
 void ApplyGlyph(WidgetHandle* handle) {
+    if (!handle->Window) return;  // the window is given its glyph as it is made
     if (handle->Glyphs) {
         BUTTON_IMAGELIST none{};
         none.himl = nullptr;

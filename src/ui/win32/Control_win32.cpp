@@ -1,6 +1,11 @@
 // The Win32 widgetset: every control is a window of its own, made with the Win32 API (user32,
 // gdi32, comctl32). No dialog manager runs: the component layer sees every key first, so Enter
 // and Escape press no default or cancel button, and the keyboard order is the form's own.
+//
+// A form's child windows are made when the form is first shown (or a window is needed before),
+// each at once at its bounds with its text, font and state: made as its control is, and then
+// placed, captioned and re-fonted one property at a time, each would cost its own messages and
+// round trips to Wine's server before the window shows.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
@@ -16,6 +21,92 @@
 
 namespace vorsilan::win32 {
 
+namespace {
+
+struct WindowKind {
+    const wchar_t* Class;
+    DWORD Style;
+    DWORD ExStyle;
+};
+
+WindowKind KindOf(TControlKind kind) {
+    const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    switch (kind) {
+        case TControlKind::Form:
+            return {kFormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        case TControlKind::Panel:
+            return {kPanelClass, child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+        case TControlKind::Label: return {L"STATIC", child | SS_LEFT, 0};
+        case TControlKind::Edit:
+            return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case TControlKind::SpeedButton: return {L"BUTTON", child | BS_PUSHBUTTON, 0};
+        case TControlKind::RadioGroup: return {L"BUTTON", child | BS_GROUPBOX, WS_EX_CONTROLPARENT};
+        case TControlKind::GroupButton: return {L"BUTTON", child | BS_RADIOBUTTON, 0};
+        case TControlKind::BitBtn: return {L"BUTTON", child | BS_PUSHBUTTON | WS_TABSTOP, 0};
+    }
+    return {L"BUTTON", child, 0};
+}
+
+// A panel is a window class of its own, which no standard object knows.
+LONG AccessibleRole(TControlKind kind) {
+    return kind == TControlKind::Panel ? ROLE_SYSTEM_PANE : 0;
+}
+
+// One child window, made as the handle holds it; its parent's window is made.
+void MakeChildWindow(WidgetHandle* handle) {
+    TControl& control = *handle->Control;
+    WindowKind kind = KindOf(control.Kind());
+    DWORD style = kind.Style;
+    if (!handle->Enabled) style |= WS_DISABLED;
+    if (!handle->Visible) style &= ~static_cast<DWORD>(WS_VISIBLE);
+    UINT dpi = FormDpi(handle);
+    const TRect& b = handle->Bounds;
+    int left = Scale(b.Left, dpi), top = Scale(b.Top, dpi);
+    HWND window = CreateWindowExW(kind.ExStyle, kind.Class, Wide(handle->Text).c_str(), style, left,
+                                  top, Scale(b.Right(), dpi) - left, Scale(b.Bottom(), dpi) - top,
+                                  control.Parent()->Handle()->Window, nullptr, Instance(), nullptr);
+    handle->Window = window;
+    AttachHandle(window, handle);
+    if (control.Kind() != TControlKind::Panel) {
+        handle->BaseProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
+    }
+    MakeAccessibleByProcedure(window, AccessibleRole(control.Kind()), Wide(handle->AccessibleName),
+                              Wide(handle->AccessibleDescription));
+    // Not shown yet: nothing to draw again.
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(handle->Font, dpi)), FALSE);
+    if (control.Kind() == TControlKind::GroupButton && handle->Checked)
+        SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
+    if (control.Kind() == TControlKind::BitBtn) ApplyGlyph(handle);
+}
+
+// The windows of container's children not made yet, in their order (which is the keyboard's
+// and the one a reader finds a label before its control in), each before its own children.
+void MakeWindowsInside(TWinControl& container) {
+    for (TControl* child : container.Controls()) {
+        WidgetHandle* handle = child->Handle();
+        if (!handle || handle->Destroying) continue;
+        if (!handle->Window) MakeChildWindow(handle);
+        if (auto* inner = dynamic_cast<TWinControl*>(child)) MakeWindowsInside(*inner);
+    }
+}
+
+// The handle's window, made now (with the rest of its form's) if it is not yet.
+HWND WindowOf(WidgetHandle* handle) {
+    if (!handle->Window && !handle->Destroying)
+        if (TForm* form = handle->Control->Form(); form && form->Handle())
+            MakeChildWindows(form->Handle());
+    return handle->Window;
+}
+
+}  // namespace
+
+void MakeChildWindows(WidgetHandle* form) {
+    if (form->ChildrenMade) return;
+    form->ChildrenMade = true;
+    MakeWindowsInside(static_cast<TWinControl&>(*form->Control));
+}
+
 UINT FormDpi(const WidgetHandle* handle) {
     TForm* form = handle->Control->Form();
     if (form && form->Handle()) return form->Handle()->Dpi;
@@ -23,6 +114,7 @@ UINT FormDpi(const WidgetHandle* handle) {
 }
 
 void PlaceChild(WidgetHandle* handle) {
+    if (!handle->Window) return;
     UINT dpi = FormDpi(handle);
     const TRect& b = handle->Bounds;
     int left = Scale(b.Left, dpi), top = Scale(b.Top, dpi);
@@ -53,56 +145,26 @@ using namespace vorsilan::win32;
 WidgetHandle* CreateHandle(TControl& control) {
     auto* handle = new WidgetHandle;
     handle->Control = &control;
-    TWinControl* parent = control.Parent();
-    HWND parentWindow = parent && parent->Handle() ? parent->Handle()->Window : nullptr;
-    const wchar_t* windowClass = L"BUTTON";
-    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, exStyle = 0;
-    switch (control.Kind()) {
-        case TControlKind::Form:
-            windowClass = kFormClass;
-            style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-            exStyle = WS_EX_CONTROLPARENT;
-            break;
-        case TControlKind::Panel:
-            windowClass = kPanelClass;
-            style |= WS_CLIPCHILDREN;
-            exStyle = WS_EX_CONTROLPARENT;
-            break;
-        case TControlKind::Label:
-            windowClass = L"STATIC";
-            style |= SS_LEFT;
-            break;
-        case TControlKind::Edit:
-            windowClass = L"EDIT";
-            style |= WS_TABSTOP | ES_AUTOHSCROLL;
-            exStyle = WS_EX_CLIENTEDGE;
-            break;
-        case TControlKind::SpeedButton: style |= BS_PUSHBUTTON; break;
-        case TControlKind::RadioGroup:
-            style |= BS_GROUPBOX;
-            exStyle = WS_EX_CONTROLPARENT;
-            break;
-        case TControlKind::GroupButton: style |= BS_RADIOBUTTON; break;
-        case TControlKind::BitBtn: style |= BS_PUSHBUTTON | WS_TABSTOP; break;
-    }
     if (control.Kind() == TControlKind::Form) {
+        WindowKind kind = KindOf(TControlKind::Form);
         handle->Window =
-            CreateWindowExW(exStyle, windowClass, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 320,
-                            240, nullptr, nullptr, Instance(), nullptr);
+            CreateWindowExW(kind.ExStyle, kind.Class, L"", kind.Style, CW_USEDEFAULT, CW_USEDEFAULT,
+                            320, 240, nullptr, nullptr, Instance(), nullptr);
         AttachHandle(handle->Window, handle);
         handle->Dpi = DpiOf(handle->Window);
         // Focus rectangles and mnemonics always show, not only once the keyboard is used.
         SendMessageW(handle->Window, WM_CHANGEUISTATE,
                      MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+        MakeAccessibleByProcedure(handle->Window, 0, {}, {});
     } else {
-        handle->Window = CreateWindowExW(exStyle, windowClass, L"", style, 0, 0, 0, 0, parentWindow,
-                                         nullptr, Instance(), nullptr);
-        AttachHandle(handle->Window, handle);
-        if (control.Kind() != TControlKind::Panel)
-            SetWindowSubclass(handle->Window, ControlProc, 1, reinterpret_cast<DWORD_PTR>(handle));
+        // Into a form whose windows are made already (a radio group's items set again), the
+        // window comes at once, and each property after it.
+        TForm* form = control.Form();
+        TWinControl* parent = control.Parent();
+        if (form && form->Handle() && form->Handle()->ChildrenMade && parent && parent->Handle() &&
+            parent->Handle()->Window)
+            MakeChildWindow(handle);
     }
-    // A panel is a window class of its own, which no standard object knows.
-    MakeAccessible(handle->Window, control.Kind() == TControlKind::Panel ? ROLE_SYSTEM_PANE : 0);
     handle->Reporting = true;
     return handle;
 }
@@ -115,11 +177,14 @@ void DestroyHandle(WidgetHandle* handle) {
 }
 
 void SetBounds(WidgetHandle* handle, const TRect& bounds) {
-    handle->Bounds = bounds;
     if (handle->Control->Kind() != TControlKind::Form) {
+        // A layout run again moves nothing that is in place.
+        if (handle->Window && bounds == handle->Bounds) return;
+        handle->Bounds = bounds;
         PlaceChild(handle);
         return;
     }
+    handle->Bounds = bounds;
     UINT dpi = handle->Dpi;
     RECT frame =
         FrameForClient(handle->Window, Scale(bounds.Width, dpi), Scale(bounds.Height, dpi), dpi);
@@ -140,23 +205,32 @@ TRect Bounds(const WidgetHandle* handle) {
 }
 
 void SetCaption(WidgetHandle* handle, const std::string& caption) {
-    SetWindowTextW(handle->Window, Wide(caption).c_str());
+    if (handle->Window && caption == handle->Text && handle->Control->Kind() != TControlKind::Edit)
+        return;
+    handle->Text = caption;
+    if (handle->Window) SetWindowTextW(handle->Window, Wide(caption).c_str());
 }
 
 void SetFont(WidgetHandle* handle, const TFont& font) {
+    if (handle->Window && font == handle->Font) return;
     handle->Font = font;
-    if (handle->Control->Kind() == TControlKind::Form) return;
+    if (handle->Control->Kind() == TControlKind::Form || !handle->Window) return;
     SendMessageW(handle->Window, WM_SETFONT,
                  reinterpret_cast<WPARAM>(FontFor(font, FormDpi(handle))), TRUE);
 }
 
 void SetEnabled(WidgetHandle* handle, bool enabled) {
-    EnableWindow(handle->Window, enabled);
+    handle->Enabled = enabled;
+    if (handle->Window) EnableWindow(handle->Window, enabled);
 }
 
 void SetVisible(WidgetHandle* handle, bool visible) {
+    handle->Visible = visible;
+    bool form = handle->Control->Kind() == TControlKind::Form;
+    if (form && visible) MakeChildWindows(handle);
+    if (!handle->Window) return;
     ShowWindow(handle->Window, visible ? SW_SHOW : SW_HIDE);
-    if (visible && handle->Control->Kind() == TControlKind::Form) UpdateWindow(handle->Window);
+    if (visible && form) UpdateWindow(handle->Window);
 }
 
 bool IsShowing(const WidgetHandle* handle) {
@@ -165,21 +239,21 @@ bool IsShowing(const WidgetHandle* handle) {
 
 void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description) {
-    win32::SetAccessibleText(handle->Window, Wide(name), Wide(description));
+    handle->AccessibleName = name;
+    handle->AccessibleDescription = description;
+    if (handle->Window) win32::SetAccessibleText(handle->Window, Wide(name), Wide(description));
 }
 
 TRect PreferredBounds(const WidgetHandle* handle) {
     UINT dpi = FormDpi(handle);
-    int length = GetWindowTextLengthW(handle->Window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    GetWindowTextW(handle->Window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    HDC dc = GetDC(handle->Window);
+    // The text the window has or is to be made with, measured in its font as the screen draws it.
+    std::wstring text = Wide(handle->Text);
+    HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, FontFor(handle->Font, dpi));
     RECT area{0, 0, 0, 0};
     DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &area, DT_CALCRECT | DT_EXPANDTABS);
     SelectObject(dc, old);
-    ReleaseDC(handle->Window, dc);
+    ReleaseDC(nullptr, dc);
     auto up = [dpi](int device) {
         return (device * 96 + static_cast<int>(dpi) - 1) / static_cast<int>(dpi);
     };
@@ -187,11 +261,11 @@ TRect PreferredBounds(const WidgetHandle* handle) {
 }
 
 void SetFocus(WidgetHandle* handle) {
-    ::SetFocus(handle->Window);
+    ::SetFocus(WindowOf(handle));
 }
 
 void SimulateClick(WidgetHandle* handle) {
-    HWND window = handle->Window;
+    HWND window = WindowOf(handle);
     if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
     RECT area;
     GetClientRect(window, &area);
@@ -202,15 +276,16 @@ void SimulateClick(WidgetHandle* handle) {
 
 void SetBevel(WidgetHandle* panel, TBevelCut outer) {
     panel->Bevel = outer;
-    InvalidateRect(panel->Window, nullptr, TRUE);
+    if (panel->Window) InvalidateRect(panel->Window, nullptr, TRUE);
 }
 
 void SetFocusControl(WidgetHandle* /*label*/, WidgetHandle* /*control*/) {
-    // The label is created just before its control, so assistive technology already reads it
-    // as the control's name.
+    // The label's window is made just before its control's, so assistive technology already
+    // reads it as the control's name.
 }
 
 std::string EditText(const WidgetHandle* edit) {
+    if (!edit->Window) return edit->Text;
     int length = GetWindowTextLengthW(edit->Window);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     length = GetWindowTextW(edit->Window, text.data(), length + 1);
@@ -219,14 +294,16 @@ std::string EditText(const WidgetHandle* edit) {
 }
 
 void SetEditText(WidgetHandle* edit, const std::string& text) {
-    SetWindowTextW(edit->Window, Wide(text).c_str());
+    edit->Text = text;
+    if (edit->Window) SetWindowTextW(edit->Window, Wide(text).c_str());
 }
 
 void SelectAll(WidgetHandle* edit) {
-    SendMessageW(edit->Window, EM_SETSEL, 0, -1);
+    SendMessageW(WindowOf(edit), EM_SETSEL, 0, -1);
 }
 
 std::string SelectedText(const WidgetHandle* edit) {
+    if (!edit->Window) return {};  // nothing is selected before the window is made
     DWORD start = 0, end = 0;
     SendMessageW(edit->Window, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
@@ -236,10 +313,13 @@ std::string SelectedText(const WidgetHandle* edit) {
 }
 
 void SetChecked(WidgetHandle* button, bool checked) {
-    SendMessageW(button->Window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    button->Checked = checked;
+    if (button->Window)
+        SendMessageW(button->Window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 bool IsChecked(const WidgetHandle* button) {
+    if (!button->Window) return button->Checked;
     return SendMessageW(button->Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 

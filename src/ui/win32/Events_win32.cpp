@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "Accessibility_win32.h"
 #include "Widgetset_win32.h"
 #include "ui/Edit.h"
 #include "ui/Form.h"
@@ -74,10 +75,27 @@ TWinControl* ControlOfWindow(HWND window, HWND formWindow) {
     return nullptr;
 }
 
+// The handle of one of the widgetset's own windows, without asking which procedure it has.
+WidgetHandle* OwnHandle(HWND window) {
+    return reinterpret_cast<WidgetHandle*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+// What every window of the widgetset does as it goes: it stops answering a reader and leaves
+// its handle.
+void Forget(HWND window, WidgetHandle* handle) {
+    ForgetAccessible(window);
+    DetachHandle(window);
+    handle->Window = nullptr;
+}
+
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WidgetHandle* handle = HandleOf(window);
+    WidgetHandle* handle = OwnHandle(window);
+    if (handle && message == WM_NCDESTROY) Forget(window, handle);
     if (!handle || handle->Destroying) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
+        case WM_GETOBJECT:
+            if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
+            break;
         case WM_SIZE:
             if (handle->Reporting) FormOf(handle).WidgetResized();
             return 0;
@@ -111,19 +129,18 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
-        case WM_NCDESTROY:
-            DetachHandle(window);
-            handle->Window = nullptr;
-            break;
         default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WidgetHandle* handle = HandleOf(window);
+    WidgetHandle* handle = OwnHandle(window);
     if (!handle) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
+        case WM_GETOBJECT:
+            if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
+            break;
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
@@ -137,10 +154,7 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         case WM_COMMAND: OnCommand(wParam, lParam); return 0;
-        case WM_NCDESTROY:
-            DetachHandle(window);
-            handle->Window = nullptr;
-            break;
+        case WM_NCDESTROY: Forget(window, handle); break;
         default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -149,11 +163,14 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // The system's own controls, with what the component layer needs on top: a group box passes
 // its radio buttons' notifications on, and a speed button works the mouse without ever taking
 // the focus.
-LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                             UINT_PTR /*id*/, DWORD_PTR data) {
-    auto* handle = reinterpret_cast<WidgetHandle*>(data);
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WidgetHandle* handle = OwnHandle(window);
+    WNDPROC base = handle->BaseProc;
     TControlKind kind = handle->Control->Kind();
     switch (message) {
+        case WM_GETOBJECT:
+            if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
+            break;
         case WM_COMMAND:
             if (kind == TControlKind::RadioGroup) {
                 OnCommand(wParam, lParam);
@@ -172,7 +189,7 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_SETFOCUS:
             if (kind == TControlKind::GroupButton) {
                 handle->TakingFocus = true;
-                LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+                LRESULT result = CallWindowProcW(base, window, message, wParam, lParam);
                 handle->TakingFocus = false;
                 return result;
             }
@@ -209,13 +226,13 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             }
             break;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(window, ControlProc, 1);
-            DetachHandle(window);
-            handle->Window = nullptr;
+            // Whatever comes after goes to the control's own procedure.
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
+            Forget(window, handle);
             break;
         default: break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(base, window, message, wParam, lParam);
 }
 
 // A key pressed at target, for the component layer first; true when it used the key and the

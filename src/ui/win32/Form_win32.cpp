@@ -53,9 +53,10 @@ RECT FrameForClient(HWND window, int width, int height, UINT dpi) {
 // Everything on the form again at the form's resolution now: places, fonts, glyphs.
 void Rescale(TControl& control) {
     WidgetHandle* handle = control.Handle();
-    if (control.Kind() != TControlKind::Form) {
+    if (control.Kind() != TControlKind::Form && handle->Window) {
         PlaceChild(handle);
-        widgetset::SetFont(handle, handle->Font);
+        SendMessageW(handle->Window, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(FontFor(handle->Font, FormDpi(handle))), TRUE);
         if (control.Kind() == TControlKind::BitBtn) ApplyGlyph(handle);
         if (auto* label = dynamic_cast<TLabel*>(&control)) label->WidgetFontChanged();
     }
@@ -78,8 +79,12 @@ TRect FrameBounds(const WidgetHandle* form) {
 }
 
 void MoveFrameTo(WidgetHandle* form, TPoint topLeft) {
-    SetWindowPos(form->Window, nullptr, Scale(topLeft.X, form->Dpi), Scale(topLeft.Y, form->Dpi), 0,
-                 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int left = Scale(topLeft.X, form->Dpi), top = Scale(topLeft.Y, form->Dpi);
+    RECT frame;
+    // The frame centred again where it is already moves nothing.
+    if (GetWindowRect(form->Window, &frame) && frame.left == left && frame.top == top) return;
+    SetWindowPos(form->Window, nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SetMinimumClientSize(WidgetHandle* form, int width, int height) {

@@ -1,23 +1,22 @@
 #include "WidgetHandle_win32.h"
 
+#include "Widgetset_win32.h"
+
 namespace vorsilan::win32 {
 
-namespace {
-
-const wchar_t kHandleProperty[] = L"Vorsilan.WidgetHandle";
-
-}  // namespace
-
 void AttachHandle(HWND window, WidgetHandle* handle) {
-    SetPropW(window, kHandleProperty, handle);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(handle));
 }
 
 void DetachHandle(HWND window) {
-    RemovePropW(window, kHandleProperty);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
 }
 
 WidgetHandle* HandleOf(HWND window) {
-    return window ? static_cast<WidgetHandle*>(GetPropW(window, kHandleProperty)) : nullptr;
+    if (!window) return nullptr;
+    auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+    if (proc != FormProc && proc != PanelProc && proc != ControlProc) return nullptr;
+    return reinterpret_cast<WidgetHandle*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 WidgetHandle* FormHandleOf(HWND window) {

@@ -10,20 +10,32 @@
 #include "ui/FormDescription.h"
 
 // What the Win32 widgetset keeps for one control's window. Geometry is held in logical pixels
-// (96 dots per inch) and put on the screen scaled to the form's resolution.
+// (96 dots per inch) and put on the screen scaled to the form's resolution. A form's child
+// windows are made only when the form is first shown, or a window is needed before: until then
+// the handle holds what the window is to be made with.
 struct vorsilan::WidgetHandle {
     TControl* Control = nullptr;
     HWND Window = nullptr;
     TRect Bounds;  // relative to the parent, logical; a form's is its client area on the screen
     TFont Font;
+    std::string Text;  // caption, or an edit's text until its window is made
+    bool Enabled = true;
+    bool Visible = true;
+    bool Checked = false;  // radio buttons, until the window is made
+    std::string AccessibleName;
+    std::string AccessibleDescription;
     TBevelCut Bevel = TBevelCut::bvNone;
     std::string Glyph;
     HIMAGELIST Glyphs = nullptr;
+    // A system control's own window procedure, which ControlProc hands on to.
+    WNDPROC BaseProc = nullptr;
     bool Destroying = false;
     // Forms: the resolution they are drawn at and the smallest client size.
     UINT Dpi = 96;
     int MinClientWidth = 0;
     int MinClientHeight = 0;
+    // Forms: the child windows are made.
+    bool ChildrenMade = false;
     // Set once the widget reports to its control: a window reports nothing while it is made.
     bool Reporting = false;
     // Radio buttons: taking the focus, which the system reports as a click.
@@ -34,10 +46,13 @@ struct vorsilan::WidgetHandle {
 
 namespace vorsilan::win32 {
 
-// Ties a window to its widget, and unties it when the window goes.
+// Ties a window to its widget, and unties it when the window goes. The widget is the window's
+// user data: looked up for every message, a window property would be a round trip to Wine's
+// server each time.
 void AttachHandle(HWND window, WidgetHandle* handle);
 void DetachHandle(HWND window);
-// The widget a window belongs to, or null.
+// The widget a window belongs to, or null: for a window of the widgetset's own window
+// procedures only, since other windows (the chooser's, a message box) keep other user data.
 WidgetHandle* HandleOf(HWND window);
 // The form whose window is, or holds, window; null for other windows.
 WidgetHandle* FormHandleOf(HWND window);

@@ -56,6 +56,9 @@ inline int Unscale(int device, UINT dpi) {
 // The dialog's font, at dpi: the face asked for, at its point size.
 HFONT FontFor(const TFont& font, UINT dpi);
 
+// Makes the child windows of a form not made yet, each at its bounds with its text, font and
+// state (Control_win32).
+void MakeChildWindows(WidgetHandle* form);
 // The form a form's handle stands for; the resolution a control's form is drawn at.
 TForm& FormOf(WidgetHandle* form);
 UINT FormDpi(const WidgetHandle* handle);
@@ -69,11 +72,11 @@ void PlaceChild(WidgetHandle* handle);
 void ApplyGlyph(WidgetHandle* handle);
 
 // The window procedures (Events_win32): the form's and the panel's classes, and the one every
-// system control of a form is subclassed with.
+// system control of a form is given instead of its own, which it hands on to (the handle's
+// BaseProc). Each answers a screen reader itself (AnswerAccessible).
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                             DWORD_PTR data);
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The control a window stands for, walking up to it from a window inside it; null for the form.
 TWinControl* ControlOfWindow(HWND window, HWND formWindow);
 // A key pressed at target (repeated: held down), for the component layer first; true when it
