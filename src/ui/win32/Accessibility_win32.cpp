@@ -13,6 +13,44 @@ namespace {
 constexpr UINT_PTR kSubclassId = 0x4143;  // apart from the widgetset's own subclass
 const wchar_t kTextsProperty[] = L"Vorsilan.AccessibleTexts";
 
+// oleacc, ole32 and oleaut32 are loaded when a reader first asks: linked to the program, they
+// would be loaded at every start, read or not, and cost it a good part of its time under Wine.
+struct Libraries {
+    decltype(&CreateStdAccessibleObject) CreateStdAccessibleObject = nullptr;
+    decltype(&LresultFromObject) LresultFromObject = nullptr;
+    decltype(&CoInitializeEx) CoInitializeEx = nullptr;
+    decltype(&SysAllocStringLen) SysAllocStringLen = nullptr;
+    decltype(&VariantInit) VariantInit = nullptr;
+    decltype(&VariantClear) VariantClear = nullptr;
+    bool Loaded = false;
+};
+
+template <typename Function>
+void Resolve(Function& function, HMODULE library, const char* name) {
+    function =
+        library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)))
+                : nullptr;
+}
+
+const Libraries& Ole() {
+    static const Libraries libraries = [] {
+        Libraries found;
+        HMODULE oleacc = LoadLibraryW(L"oleacc.dll"), ole32 = LoadLibraryW(L"ole32.dll"),
+                oleaut32 = LoadLibraryW(L"oleaut32.dll");
+        Resolve(found.CreateStdAccessibleObject, oleacc, "CreateStdAccessibleObject");
+        Resolve(found.LresultFromObject, oleacc, "LresultFromObject");
+        Resolve(found.CoInitializeEx, ole32, "CoInitializeEx");
+        Resolve(found.SysAllocStringLen, oleaut32, "SysAllocStringLen");
+        Resolve(found.VariantInit, oleaut32, "VariantInit");
+        Resolve(found.VariantClear, oleaut32, "VariantClear");
+        found.Loaded = found.CreateStdAccessibleObject && found.LresultFromObject &&
+                       found.CoInitializeEx && found.SysAllocStringLen && found.VariantInit &&
+                       found.VariantClear;
+        return found;
+    }();
+    return libraries;
+}
+
 struct Texts {
     LONG Role = 0;
     std::wstring Name;
@@ -97,13 +135,13 @@ HRESULT Answer(const std::wstring& text, BSTR* result) {
     if (!result) return E_POINTER;
     *result = nullptr;
     if (text.empty()) return S_FALSE;
-    *result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    *result = Ole().SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *result ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT Answer(LONG value, VARIANT* result) {
     if (!result) return E_POINTER;
-    VariantInit(result);
+    Ole().VariantInit(result);
     V_VT(result) = VT_I4;
     V_I4(result) = value;
     return S_OK;
@@ -198,11 +236,11 @@ public:
         if (!TextsOf(window_)) return RPC_E_DISCONNECTED;
         if (!IsSelf(child)) return standard_->get_accState(child, state);
         VARIANT standard;
-        VariantInit(&standard);
+        Ole().VariantInit(&standard);
         LONG states = 0;
         if (SUCCEEDED(standard_->get_accState(child, &standard)) && V_VT(&standard) == VT_I4)
             states = V_I4(&standard);
-        VariantClear(&standard);
+        Ole().VariantClear(&standard);
         return Answer(StatesOf(window_, states), state);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -282,8 +320,8 @@ private:
 // The calls of a reader in another process come through COM into this thread's message loop.
 bool ApartmentReady() {
     static bool ready = false;
-    if (!ready) {
-        HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (!ready && Ole().Loaded) {
+        HRESULT result = Ole().CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         ready = SUCCEEDED(result) || result == RPC_E_CHANGED_MODE;
     }
     return ready;
@@ -292,13 +330,13 @@ bool ApartmentReady() {
 LRESULT AnswerObject(HWND window, WPARAM wParam, LONG object) {
     if (!ApartmentReady()) return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&standard))) ||
+    if (FAILED(Ole().CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
+                                               reinterpret_cast<void**>(&standard))) ||
         !standard)
         return 0;
     auto* accessible = new Accessible(window, object, standard);
-    LRESULT result =
-        LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(accessible));
+    LRESULT result = Ole().LresultFromObject(__uuidof(IAccessible), wParam,
+                                             static_cast<IAccessible*>(accessible));
     accessible->Release();
     return result;
 }
