@@ -3,6 +3,9 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <unordered_map>
+#include <utility>
+
 namespace vorsilan::win32 {
 
 namespace {
@@ -57,10 +60,19 @@ struct Texts {
     std::wstring Description;
 };
 
+// The texts of the windows that answer by their own procedure, kept in the process: a window
+// property would cost a round trip to Wine's server for each window as it is made.
+std::unordered_map<HWND, Texts*>& OwnTexts() {
+    static std::unordered_map<HWND, Texts*> texts;
+    return texts;
+}
+
 // The window's texts while it lives; null once it is gone. Asked on the window's own thread,
 // where the calls of another process arrive (the thread is a single-threaded apartment).
 Texts* TextsOf(HWND window) {
-    return IsWindow(window) ? static_cast<Texts*>(GetPropW(window, kTextsProperty)) : nullptr;
+    if (!IsWindow(window)) return nullptr;
+    if (auto own = OwnTexts().find(window); own != OwnTexts().end()) return own->second;
+    return static_cast<Texts*>(GetPropW(window, kTextsProperty));
 }
 
 std::wstring WindowText(HWND window) {
@@ -349,7 +361,7 @@ LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM
             break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(window, AccessibleProc, kSubclassId);
-            ForgetAccessible(window);
+            delete static_cast<Texts*>(RemovePropW(window, kTextsProperty));
             break;
         default: break;
     }
@@ -368,13 +380,16 @@ LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 void ForgetAccessible(HWND window) {
-    delete static_cast<Texts*>(RemovePropW(window, kTextsProperty));
+    if (auto own = OwnTexts().find(window); own != OwnTexts().end()) {
+        delete own->second;
+        OwnTexts().erase(own);
+    }
 }
 
 void MakeAccessibleByProcedure(HWND window, LONG role, std::wstring_view name,
                                std::wstring_view description) {
-    SetPropW(window, kTextsProperty,
-             new Texts{role, std::wstring(name), std::wstring(description)});
+    delete std::exchange(OwnTexts()[window],
+                         new Texts{role, std::wstring(name), std::wstring(description)});
 }
 
 void MakeAccessible(HWND window, LONG role) {

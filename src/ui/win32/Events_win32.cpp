@@ -75,11 +75,6 @@ TWinControl* ControlOfWindow(HWND window, HWND formWindow) {
     return nullptr;
 }
 
-// The handle of one of the widgetset's own windows, without asking which procedure it has.
-WidgetHandle* OwnHandle(HWND window) {
-    return reinterpret_cast<WidgetHandle*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 // What every window of the widgetset does as it goes: it stops answering a reader and leaves
 // its handle.
 void Forget(HWND window, WidgetHandle* handle) {
@@ -89,7 +84,7 @@ void Forget(HWND window, WidgetHandle* handle) {
 }
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WidgetHandle* handle = OwnHandle(window);
+    WidgetHandle* handle = HandleOf(window);
     if (handle && message == WM_NCDESTROY) Forget(window, handle);
     if (!handle || handle->Destroying) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
@@ -135,7 +130,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WidgetHandle* handle = OwnHandle(window);
+    WidgetHandle* handle = HandleOf(window);
     if (!handle) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
         case WM_GETOBJECT:
@@ -164,7 +159,7 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 // its radio buttons' notifications on, and a speed button works the mouse without ever taking
 // the focus.
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    WidgetHandle* handle = OwnHandle(window);
+    WidgetHandle* handle = HandleOf(window);
     WNDPROC base = handle->BaseProc;
     TControlKind kind = handle->Control->Kind();
     switch (message) {

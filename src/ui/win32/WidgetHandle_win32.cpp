@@ -1,22 +1,33 @@
 #include "WidgetHandle_win32.h"
 
-#include "Widgetset_win32.h"
+#include <unordered_map>
 
 namespace vorsilan::win32 {
 
+namespace {
+
+// Every window of the widgetset's, by its handle. Kept in the process: a window's property or
+// user data would be a round trip to Wine's server to set, and a property one to read for every
+// message; and another window (the chooser's, a message box) is simply not in it.
+std::unordered_map<HWND, WidgetHandle*>& Handles() {
+    static std::unordered_map<HWND, WidgetHandle*> handles;
+    return handles;
+}
+
+}  // namespace
+
 void AttachHandle(HWND window, WidgetHandle* handle) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(handle));
+    Handles()[window] = handle;
 }
 
 void DetachHandle(HWND window) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    Handles().erase(window);
 }
 
 WidgetHandle* HandleOf(HWND window) {
     if (!window) return nullptr;
-    auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
-    if (proc != FormProc && proc != PanelProc && proc != ControlProc) return nullptr;
-    return reinterpret_cast<WidgetHandle*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto found = Handles().find(window);
+    return found == Handles().end() ? nullptr : found->second;
 }
 
 WidgetHandle* FormHandleOf(HWND window) {

@@ -46,13 +46,11 @@ struct vorsilan::WidgetHandle {
 
 namespace vorsilan::win32 {
 
-// Ties a window to its widget, and unties it when the window goes. The widget is the window's
-// user data: looked up for every message, a window property would be a round trip to Wine's
-// server each time.
+// Ties a window to its widget, and unties it when the window goes. Looked up for every message,
+// the tie is kept in the process, not in a window property: a round trip to Wine's server each.
 void AttachHandle(HWND window, WidgetHandle* handle);
 void DetachHandle(HWND window);
-// The widget a window belongs to, or null: for a window of the widgetset's own window
-// procedures only, since other windows (the chooser's, a message box) keep other user data.
+// The widget a window belongs to, or null (for windows not the widgetset's).
 WidgetHandle* HandleOf(HWND window);
 // The form whose window is, or holds, window; null for other windows.
 WidgetHandle* FormHandleOf(HWND window);
