@@ -32,6 +32,9 @@ CLASSES = {
     'TSpeedButton': COMMON,
     'TRadioGroup': COMMON | {'items', 'columns', 'itemIndex'},
     'TBitBtn': COMMON | {'glyph', 'modalResult'},
+    'TListBox': COMMON,
+    'TOutlineListBox': COMMON,
+    'TComboBox': COMMON,
 }
 # The element that holds each property's value.
 VALUE_ELEMENT = {

@@ -20,13 +20,6 @@ namespace vorsilan {
 // here; error messages keep the text the caller gave, not this translation.
 std::string NativePath(std::string_view hostPath);
 
-#ifndef _WIN32
-// The user's home folder: $HOME when it is absolute, else the password database's entry; ""
-// when neither gives an absolute path. The Windows build keeps its settings in the registry and
-// finds the host's folder by drive letter, so it needs none.
-std::string HomeFolder();
-#endif
-
 // The Wine prefix: $WINEPREFIX, or $HOME/.wine when that is unset or empty; "" without a home.
 std::string WinePrefix();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostPath.h"
+#include "HostPath_p.h"
 #include "TextUtil.h"
 
 namespace vorsilan {

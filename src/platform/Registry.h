@@ -11,12 +11,6 @@ namespace vorsilan {
 
 class RegistryStore;
 
-// Read and write access to a key, the only access this accessor asks for (Windows headers
-// name it the same way).
-#ifndef KEY_ALL_ACCESS
-inline constexpr std::uint32_t KEY_ALL_ACCESS = 0xF003F;
-#endif
-
 // The predefined root keys, numbered as on Windows.
 enum class RootKey : std::uint32_t {
     ClassesRoot = 0x80000000,
@@ -54,7 +48,6 @@ public:
     RootKey Root() const { return root_; }
     // Selects the root for absolute paths; a change of root closes the open key.
     void SetRootKey(RootKey root);
-    std::uint32_t Access() const { return KEY_ALL_ACCESS; }
 
     // True only when the key exists and opens with full access. Leaves no key open.
     bool KeyExists(const std::string& key) const;

@@ -8,6 +8,7 @@
 
 #include "FileContent.h"
 #include "HostPath.h"
+#include "HostPath_p.h"
 #include "RegistryStore.h"
 
 namespace vorsilan {

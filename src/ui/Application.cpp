@@ -14,7 +14,7 @@ TApplication::TApplication() : title_(ApplicationTitle(RunningExecutablePath()))
     widgetset::Initialize();
     Application = this;
     presenter_ = [this](const std::string& caption, const std::string& text) {
-        widgetset::ShowErrorBox(mainForm_, caption, text);
+        widgetset::ShowErrorBox(modalForm_ ? modalForm_ : mainForm_, caption, text);
     };
 }
 
@@ -48,14 +48,16 @@ void TApplication::SetErrorPresenter(ErrorPresenter presenter) {
 
 void TApplication::ShowException(const std::string& message) {
     std::string text = ErrorBoxText(message);
-    // Disabling the form takes its focus away; it comes back where it was afterwards.
-    TWinControl* focus = mainForm_ ? mainForm_->FocusedControl() : nullptr;
-    if (mainForm_) mainForm_->SetEnabled(false);
+    // Disabling the form takes its focus away; it comes back where it was afterwards. Over a
+    // modal form the main form stays disabled: the modal form holds it off.
+    TForm* form = modalForm_ ? modalForm_ : mainForm_;
+    TWinControl* focus = form ? form->FocusedControl() : nullptr;
+    if (form) form->SetEnabled(false);
     presenter_(title_, text);
-    if (mainForm_) {
-        mainForm_->SetEnabled(true);
+    if (form) {
+        form->SetEnabled(true);
         if (focus && focus->IsEnabled()) focus->SetFocus();
-        mainForm_->Activate();  // back from the box
+        form->Activate();  // back from the box
     }
 }
 

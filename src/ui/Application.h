@@ -43,6 +43,11 @@ public:
     // afterwards with its focus back where it was.
     void ShowException(const std::string& message);
 
+    // The modal form that is up (the directory chooser), or null: while there is one, the error
+    // box is over it and disables it, not the main form.
+    TForm* ModalForm() const { return modalForm_; }
+    void SetModalForm(TForm* form) { modalForm_ = form; }
+
     // Runs handler; an error it raises ends it and goes to the central error handler.
     void Guard(const std::function<void()>& handler);
 
@@ -58,6 +63,7 @@ public:
 private:
     std::string title_;
     TForm* mainForm_ = nullptr;
+    TForm* modalForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
     ErrorPresenter presenter_;
 };

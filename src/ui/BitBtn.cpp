@@ -14,6 +14,11 @@ void TBitBtn::SetGlyph(const std::string& glyph) {
     widgetset::SetGlyph(Handle(), glyph);
 }
 
+void TBitBtn::SetDefault(bool isDefault) {
+    default_ = isDefault;
+    widgetset::SetDefaultButton(Handle(), isDefault);
+}
+
 bool TBitBtn::KeyDown(TKey key) {
     if (key != TKey::Return && key != TKey::Enter) return false;
     Click();  // a disabled button does not click

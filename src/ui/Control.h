@@ -62,7 +62,19 @@ enum class TKey {
 };
 
 // The kinds of control a widgetset builds.
-enum class TControlKind { Form, Panel, Label, Edit, SpeedButton, RadioGroup, GroupButton, BitBtn };
+enum class TControlKind {
+    Form,
+    Panel,
+    Label,
+    Edit,
+    SpeedButton,
+    RadioGroup,
+    GroupButton,
+    BitBtn,
+    ListBox,         // a plain list
+    OutlineListBox,  // a list whose items are indented by their level
+    ComboBox,        // a drop-down list
+};
 
 class TObject {
 public:

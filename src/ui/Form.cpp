@@ -5,8 +5,10 @@
 
 #include "Application.h"
 #include "BitBtn.h"
+#include "ComboBox.h"  // chooser hook
 #include "Edit.h"
 #include "Label.h"
+#include "ListBox.h"  // chooser hook
 #include "Panel.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
@@ -45,6 +47,10 @@ std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
         group->SetItemIndex(description.ItemIndex);
         return group;
     }
+    // Chooser hook: the list controls of the directory chooser's stored form.
+    if (kind == "TListBox") return std::make_unique<TListBox>(parent, name);
+    if (kind == "TOutlineListBox") return std::make_unique<TOutlineListBox>(parent, name);
+    if (kind == "TComboBox") return std::make_unique<TComboBox>(parent, name);
     if (kind == "TBitBtn") {
         auto button = std::make_unique<TBitBtn>(parent, name);
         button->SetGlyph(Text(description.Glyph));
@@ -270,6 +276,10 @@ bool TForm::WidgetKeyDown(TWinControl* target, TKey key, bool repeated) {
     bool used = false;
     Dispatch([&] {
         if (target && target->KeyDown(key)) {
+            used = true;
+            return;
+        }
+        if (DialogKey(key)) {  // chooser hook: a dialog's OK and Cancel keys
             used = true;
             return;
         }

@@ -14,7 +14,14 @@ void TLabel::SetFocusControl(TWinControl* control) {
     widgetset::SetFocusControl(Handle(), control ? control->Handle() : nullptr);
 }
 
+void TLabel::SetShowsPath() {
+    showsPath_ = true;
+    widgetset::SetShowsPath(Handle());
+    SetBounds(DesignBounds());
+}
+
 void TLabel::AdjustSize() {
+    if (showsPath_) return;
     TRect wanted = widgetset::PreferredBounds(Handle());
     TRect bounds = BoundsRect();
     if (wanted.Width == bounds.Width && wanted.Height == bounds.Height) return;

@@ -14,8 +14,10 @@ public:
     TWinControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl* control);
 
-    // Fits the size to the caption in the label's font.
+    // Fits the size to the caption in the label's font; a label that shows a path keeps its size.
     void AdjustSize();
+    // From now on the label shows a path in its designed size, its caption without a mnemonic.
+    void SetShowsPath();
 
     // For the widgetset: the font the label is drawn in has changed.
     void WidgetFontChanged() { AdjustSize(); }
@@ -26,6 +28,7 @@ protected:
 
 private:
     TWinControl* focusControl_ = nullptr;
+    bool showsPath_ = false;
 };
 
 }  // namespace vorsilan

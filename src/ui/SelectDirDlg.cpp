@@ -1,23 +1,186 @@
 #include "SelectDirDlg.h"
 
 #include "Application.h"
+#include "SelectDirDlgForm.h"
 #include "Widgetset.h"
+#include "platform/Exception.h"
 
 namespace vorsilan {
 
 namespace {
+
+constexpr int kOk = 1, kCancel = 2;
 
 DirectoryChooser& InjectedChooser() {
     static DirectoryChooser chooser;
     return chooser;
 }
 
+TSelectDirDlg*& RunningChooser() {
+    static TSelectDirDlg* running = nullptr;
+    return running;
+}
+
+std::string CannotOpen(const std::string& folder, const std::string& reason) {
+    return "Cannot open folder " + folder + ": " + reason;
+}
+
+// The folder and its ancestors, root first.
+std::vector<std::string> Ancestors(const std::string& folder) {
+    std::vector<std::string> chain;
+    for (std::string at = folder; !at.empty(); at = ParentFolder(at))
+        chain.insert(chain.begin(), at);
+    return chain;
+}
+
+// The drive whose root holds folder most closely, or -1.
+int DriveOf(const std::vector<TDrive>& drives, const std::string& folder) {
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(drives.size()); ++i)
+        if (IsWithin(folder, drives[i].Root) &&
+            (best < 0 || drives[i].Root.size() > drives[best].Root.size()))
+            best = i;
+    return best;
+}
+
 }  // namespace
+
+TSelectDirDlg::TSelectDirDlg()
+    : TForm(TSelectDirDlgForm),
+      DirLabel(Bind(TSelectDirDlgControls::DirLabel)),
+      DirectoryName(Bind(TSelectDirDlgControls::DirectoryName)),
+      DirectoriesLabel(Bind(TSelectDirDlgControls::DirectoriesLabel)),
+      DirectoryList(Bind(TSelectDirDlgControls::DirectoryList)),
+      FilesLabel(Bind(TSelectDirDlgControls::FilesLabel)),
+      FileList(Bind(TSelectDirDlgControls::FileList)),
+      DrivesLabel(Bind(TSelectDirDlgControls::DrivesLabel)),
+      DriveList(Bind(TSelectDirDlgControls::DriveList)),
+      OKButton(Bind(TSelectDirDlgControls::OKButton)),
+      CancelButton(Bind(TSelectDirDlgControls::CancelButton)) {
+    DirectoryName->SetShowsPath();
+    // The files are there for orientation only: the chooser picks folders.
+    FileList->SetEnabled(false);
+    OKButton->SetDefault(true);
+    DirectoryList->OnDblClick = std::bind_front(&TSelectDirDlg::DirectoryListDblClick, this);
+    DriveList->OnSelect = std::bind_front(&TSelectDirDlg::DriveListSelect, this);
+    OKButton->OnClick = std::bind_front(&TSelectDirDlg::OKButtonClick, this);
+    CancelButton->OnClick = std::bind_front(&TSelectDirDlg::CancelButtonClick, this);
+
+    drives_ = vorsilan::Drives();
+    std::vector<std::string> captions;
+    for (const TDrive& drive : drives_) captions.push_back(drive.Caption);
+    DriveList->SetItems(captions);
+}
+
+TSelectDirDlg::~TSelectDirDlg() {
+    if (RunningChooser() == this) RunningChooser() = nullptr;
+}
+
+std::string TSelectDirDlg::StartFolder(const std::string& text) {
+    std::string path = AbsoluteFolder(text);
+    std::string root = FolderRoot(path);
+    if (std::string reason = FolderError(root); !reason.empty())
+        throw Exception(CannotOpen(root, reason));
+    for (std::string at = path; !at.empty(); at = ParentFolder(at))
+        if (std::string folder = ExistingFolder(at); !folder.empty()) return folder;
+    return root;
+}
+
+bool TSelectDirDlg::OpenFolder(const std::string& wanted) {
+    std::string path = AbsoluteFolder(wanted);
+    std::string reason = FolderError(path);
+    std::string folder = reason.empty() ? ExistingFolder(path) : std::string();
+    if (folder.empty()) {
+        if (Application) Application->ShowException(CannotOpen(path, reason));
+        return false;
+    }
+    directory_ = folder;
+    DirectoryName->SetCaption(folder);
+
+    // The ancestors open, each a level deeper, then the subfolders closed one level further in.
+    TFolderListing listing = ListFolder(folder);
+    std::vector<TListItem> items;
+    folders_ = Ancestors(folder);
+    for (std::size_t level = 0; level < folders_.size(); ++level)
+        items.push_back(
+            {FolderName(folders_[level]), static_cast<int>(level), TListGlyph::OpenFolder});
+    int open = static_cast<int>(folders_.size()) - 1;
+    for (const std::string& name : listing.Folders) {
+        folders_.push_back(SubFolder(folder, name));
+        items.push_back({name, open + 1, TListGlyph::ClosedFolder});
+    }
+    DirectoryList->SetItems(std::move(items));
+    DirectoryList->SetItemIndex(open);
+
+    std::vector<TListItem> files;
+    for (const std::string& name : listing.Files) files.push_back({name});
+    FileList->SetItems(std::move(files));
+
+    DriveList->SetItemIndex(DriveOf(drives_, folder));
+    return true;
+}
+
+void TSelectDirDlg::DirectoryListDblClick(TObject* /*Sender*/) {
+    int index = DirectoryList->ItemIndex();
+    if (index >= 0 && index < static_cast<int>(folders_.size()))
+        OpenFolder(std::string(folders_[index]));
+}
+
+void TSelectDirDlg::DriveListSelect(TObject* /*Sender*/) {
+    int index = DriveList->ItemIndex();
+    if (index < 0 || index >= static_cast<int>(drives_.size())) return;
+    if (!OpenFolder(drives_[index].Root))
+        OpenFolder(std::string(directory_));  // back to where it was, drive list included
+}
+
+void TSelectDirDlg::OKButtonClick(TObject* /*Sender*/) {
+    modalResult_ = kOk;
+}
+
+void TSelectDirDlg::CancelButtonClick(TObject* /*Sender*/) {
+    modalResult_ = kCancel;
+}
+
+bool TSelectDirDlg::DialogKey(TKey key) {
+    switch (key) {
+        case TKey::Return:
+        case TKey::Enter: OKButton->Click(); return true;
+        case TKey::Escape: CancelButton->Click(); return true;
+        default: return false;
+    }
+}
+
+bool TSelectDirDlg::ShowModal(TForm* owner) {
+    modalResult_ = 0;
+    WidgetHandle* ownerHandle = owner && owner->IsShowing() ? owner->Handle() : nullptr;
+    widgetset::BeginModal(Handle(), ownerHandle);
+    // The modal frame has other borders than the one the form was made with.
+    SetClientSize(DesignBounds().Width, DesignBounds().Height);
+    TForm* outer = Application ? Application->ModalForm() : nullptr;
+    if (Application) Application->SetModalForm(this);
+    TSelectDirDlg* previous = std::exchange(RunningChooser(), this);
+    Show();
+    // The close box hides the form, which answers as Cancel does.
+    auto answered = [this] { return modalResult_ != 0 || !Visible(); };
+    while (!answered()) widgetset::ProcessMessagesUntil(answered, 60 * 60 * 1000);
+    RunningChooser() = previous;
+    if (Application) Application->SetModalForm(outer);
+    widgetset::EndModal(Handle(), ownerHandle);
+    return modalResult_ == kOk;
+}
+
+TSelectDirDlg* TSelectDirDlg::Running() {
+    return RunningChooser();
+}
 
 bool SelectDirectory(std::string& directory, int /*options*/, int /*helpContext*/) {
     if (const DirectoryChooser& chooser = InjectedChooser()) return chooser(directory);
-    return widgetset::RunDirectoryChooser(Application ? Application->MainForm() : nullptr,
-                                          directory);
+    std::string start = TSelectDirDlg::StartFolder(directory);
+    TSelectDirDlg dialog;
+    dialog.OpenFolder(start);
+    if (!dialog.ShowModal(Application ? Application->MainForm() : nullptr)) return false;
+    directory = dialog.Directory();
+    return true;
 }
 
 void SetDirectoryChooser(DirectoryChooser chooser) {

@@ -2,6 +2,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "BitBtn.h"
+#include "ComboBox.h"
+#include "Form.h"
+#include "Label.h"
+#include "ListBox.h"
+#include "platform/DirectoryListing.h"
 
 namespace vorsilan {
 
@@ -14,8 +22,66 @@ namespace vorsilan {
 bool SelectDirectory(std::string& directory, int options = 0, int helpContext = 0);
 
 // Test hook: chooser answers in the user's place from now on, taking the text and returning what
-// the dialog would; an empty one brings the widgetset's dialog back.
+// the dialog would; an empty one brings the real dialog back.
 using DirectoryChooser = std::function<bool(std::string& directory)>;
 void SetDirectoryChooser(DirectoryChooser chooser);
+
+// The dialog behind SelectDirectory, from its stored form: it walks folders one at a time.
+// "Directory Name:" shows the open folder, "Directories:" its ancestors and subfolders (a double
+// click opens one), "Files: (*.*)" the open folder's plain files (greyed, for orientation only),
+// and "Drives:" the platform's drives, the open folder's selected. OK (the default button, also
+// Enter) confirms; Cancel, Escape and the close box do not.
+class TSelectDirDlg : public TForm {
+public:
+    // Creates the dialog, hidden, with the drives filled in and no folder open.
+    TSelectDirDlg();
+    ~TSelectDirDlg() override;
+
+    TLabel* DirLabel;
+    TLabel* DirectoryName;
+    TLabel* DirectoriesLabel;
+    TOutlineListBox* DirectoryList;
+    TLabel* FilesLabel;
+    TListBox* FileList;
+    TLabel* DrivesLabel;
+    TComboBox* DriveList;
+    TBitBtn* OKButton;
+    TBitBtn* CancelButton;
+
+    // The folder the chooser starts in for a text: the folder itself when it exists, else its
+    // nearest existing parent (up to its drive's root); an empty text is the current folder.
+    // Raises the platform's error, "Cannot open folder <root>: <reason>", when the text's drive
+    // cannot be entered.
+    static std::string StartFolder(const std::string& text);
+
+    // Opens folder in the lists and selects its drive. A folder that cannot be entered shows
+    // "Cannot open folder <path>: <reason>" in the central error box, changes nothing and
+    // gives false.
+    bool OpenFolder(const std::string& folder);
+    // The folder open in the list: a root keeps its separator, any other has none.
+    const std::string& Directory() const { return directory_; }
+    // The drives offered, in the order of the drive list.
+    const std::vector<TDrive>& Drives() const { return drives_; }
+
+    // Shows the dialog modally over owner (which may be null) until the user answers; true for
+    // OK (or Enter).
+    bool ShowModal(TForm* owner);
+    // The chooser that is up, or null: for tests that answer it.
+    static TSelectDirDlg* Running();
+
+    bool DialogKey(TKey key) override;
+
+private:
+    void DirectoryListDblClick(TObject* Sender);
+    void DriveListSelect(TObject* Sender);
+    void OKButtonClick(TObject* Sender);
+    void CancelButtonClick(TObject* Sender);
+
+    std::string directory_;
+    std::vector<TDrive> drives_;
+    // The folder of each item of the directory list.
+    std::vector<std::string> folders_;
+    int modalResult_ = 0;
+};
 
 }  // namespace vorsilan

@@ -5,6 +5,8 @@
 
 #include "Control.h"
 #include "FormDescription.h"
+// Chooser hook: the seam functions of the lists, the drop-down box and modal forms.
+#include "ChooserWidgetset.h"
 
 // The seam between the component layer and a widgetset: the functions every widgetset
 // (src/ui/qt/, src/ui/win32/) defines, chosen at link time. The component classes call them and
@@ -25,8 +27,6 @@ void QueueCall(std::function<void()> call);
 TRect PrimaryWorkArea();
 // A modal box with a stop icon and one OK button, over owner (which may be null or not shown).
 void ShowErrorBox(TForm* owner, const std::string& caption, const std::string& text);
-// The directory chooser of SelectDirectory, modal to owner; may throw the platform's error.
-bool RunDirectoryChooser(TForm* owner, std::string& directory);
 
 // Every control. CreateHandle builds the window for control.Kind() inside the parent's window
 // (a form: a top-level window, hidden); the component layer then sets each property. After

@@ -210,7 +210,6 @@ protected:
 TEST_F(RegistryContract, AFreshAccessorHasTheCurrentUserRootAndNoKey) {
     TRegistry registry;
     EXPECT_EQ(registry.Root(), RootKey::CurrentUser);
-    EXPECT_EQ(registry.Access(), 0xF003Fu);
     EXPECT_FALSE(registry.HasCurrentKey());
     EXPECT_EQ(registry.ReadString("Path"), "");
     EXPECT_EQ(ErrorText<ERegistryException>([&] { registry.WriteString("Path", "x"); }),

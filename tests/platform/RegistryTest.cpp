@@ -49,7 +49,6 @@ protected:
 TEST_F(RegistryTest, AFreshAccessorHasTheCurrentUserRootFullAccessAndNoKey) {
     TRegistry registry(Store());
     EXPECT_EQ(registry.Root(), RootKey::CurrentUser);
-    EXPECT_EQ(registry.Access(), 0xF003Fu);
     EXPECT_FALSE(registry.HasCurrentKey());
     EXPECT_EQ(registry.ReadString("Path"), "");
     EXPECT_EQ(RegistryError([&] { registry.WriteString("Path", "x"); }),

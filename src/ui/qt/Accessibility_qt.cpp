@@ -18,7 +18,11 @@ QAccessibleInterface* ComponentAccessible(const QString& /*className*/, QObject*
     auto* widget = static_cast<QWidget*>(object);
     switch (control->Kind()) {
         case TControlKind::Form:
-            if (widget->isWindow()) return new QAccessibleWidget(widget, QAccessible::Window);
+            // Chooser hook: a form shown as a modal dialog reads as a dialog.
+            if (widget->isWindow())
+                return new QAccessibleWidget(widget, widget->windowType() == Qt::Dialog
+                                                         ? QAccessible::Dialog
+                                                         : QAccessible::Window);
             break;
         case TControlKind::Panel: return new QAccessibleWidget(widget, QAccessible::Pane);
         default: break;

@@ -67,6 +67,10 @@ QWidget* CreateWidget(WidgetHandle* handle, QWidget* parent) {
             ReportClicks(button, handle);
             return button;
         }
+        // Chooser hook: the list controls, made in ListBox_qt.cpp and ComboBox_qt.cpp.
+        case TControlKind::ListBox:
+        case TControlKind::OutlineListBox: return CreateListWidget(handle, parent);
+        case TControlKind::ComboBox: return CreateComboWidget(handle, parent);
     }
     return nullptr;
 }
@@ -119,7 +123,10 @@ void SetCaption(WidgetHandle* handle, const std::string& caption) {
         case TControlKind::GroupButton:
         case TControlKind::BitBtn: static_cast<QAbstractButton*>(widget)->setText(text); break;
         case TControlKind::Panel:  // a panel's caption is never drawn here
-        case TControlKind::Edit: break;
+        case TControlKind::Edit:
+        case TControlKind::ListBox:  // chooser hook: lists have no caption
+        case TControlKind::OutlineListBox:
+        case TControlKind::ComboBox: break;
     }
 }
 
@@ -142,7 +149,10 @@ bool IsShowing(const WidgetHandle* handle) {
 
 void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description) {
-    handle->widget->setAccessibleName(ToQt(name));
+    // Chooser hook: a drop-down box is named by its chosen item, as the desktop's rule has it; its
+    // caption reaches a reader from its label.
+    if (handle->control->Kind() != TControlKind::ComboBox)
+        handle->widget->setAccessibleName(ToQt(name));
     handle->widget->setAccessibleDescription(ToQt(description));
 }
 

@@ -29,6 +29,10 @@ inline TRect FromQt(const QRect& r) {
 // The resource of a glyph's artwork, e.g. ":/glyphs/ok.xpm"; its 2x drawing is beside it.
 QString GlyphResource(const std::string& glyph);
 
+// Builds the windows of the list boxes and of the drop-down box (ListBox_qt.cpp, ComboBox_qt.cpp).
+QWidget* CreateListWidget(WidgetHandle* handle, QWidget* parent);
+QWidget* CreateComboWidget(WidgetHandle* handle, QWidget* parent);
+
 // The widgets that report their events (Events_qt): a form's window, a label, the key filter
 // every window of a form gets, and the clicks of a button.
 QWidget* CreateFormWidget(WidgetHandle* handle);

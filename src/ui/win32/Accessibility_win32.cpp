@@ -403,6 +403,10 @@ void MakeAccessible(HWND window, LONG role) {
     SetPropW(window, kTextsProperty, texts);
 }
 
+void SetAccessibleRole(HWND window, LONG role) {
+    if (Texts* texts = TextsOf(window)) texts->Role = role;
+}
+
 void SetAccessibleText(HWND window, std::wstring_view name, std::wstring_view description) {
     Texts* texts = TextsOf(window);
     if (!texts) return;

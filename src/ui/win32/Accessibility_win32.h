@@ -27,6 +27,8 @@ LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam);
 void ForgetAccessible(HWND window);
 // An empty name leaves the standard one; nothing happens for a window not made accessible.
 void SetAccessibleText(HWND window, std::wstring_view name, std::wstring_view description);
+// The role a window made accessible reads as from now on (a form shown as a dialog).
+void SetAccessibleRole(HWND window, LONG role);
 // A caption as a reader hears it: without the '&' that marks its mnemonic.
 std::wstring WithoutMnemonic(std::wstring_view caption);
 

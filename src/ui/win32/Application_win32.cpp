@@ -6,7 +6,6 @@
 
 #include <deque>
 
-#include "DirectoryChooser.h"
 #include "Widgetset_win32.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"
@@ -183,12 +182,6 @@ void ShowErrorBox(TForm* owner, const std::string& caption, const std::string& t
     // Without a shown form to own it, the box still holds off the whole program.
     UINT style = MB_OK | MB_ICONSTOP | (window ? 0 : MB_TASKMODAL);
     MessageBoxA(window, AnsiText(text).c_str(), AnsiText(caption).c_str(), style);
-}
-
-bool RunDirectoryChooser(TForm* owner, std::string& directory) {
-    return win32::RunDirectoryChooser(owner && owner->Handle() ? owner->Handle()->Window : nullptr,
-                                      owner && owner->Handle() ? owner->Handle()->Font : TFont{},
-                                      directory);
 }
 
 }  // namespace vorsilan::widgetset

@@ -43,6 +43,13 @@ WindowKind KindOf(TControlKind kind) {
         case TControlKind::RadioGroup: return {L"BUTTON", child | BS_GROUPBOX, WS_EX_CONTROLPARENT};
         case TControlKind::GroupButton: return {L"BUTTON", child | BS_RADIOBUTTON, 0};
         case TControlKind::BitBtn: return {L"BUTTON", child | BS_PUSHBUTTON | WS_TABSTOP, 0};
+        case TControlKind::ListBox:
+        case TControlKind::OutlineListBox:
+        case TControlKind::ComboBox: {
+            WindowKind list{nullptr, child, 0};
+            ListWindowClass(kind, list.Class, list.Style, list.ExStyle);
+            return list;
+        }
     }
     return {L"BUTTON", child, 0};
 }
@@ -62,8 +69,11 @@ void MakeChildWindow(WidgetHandle* handle) {
     UINT dpi = FormDpi(handle);
     const TRect& b = handle->Bounds;
     int left = Scale(b.Left, dpi), top = Scale(b.Top, dpi);
+    int height = Scale(b.Bottom(), dpi) - top;
+    // A drop-down box is made as tall as with its open list, whose height it keeps from that.
+    if (control.Kind() == TControlKind::ComboBox) height += Scale(kDropDownListHeight, dpi);
     HWND window = CreateWindowExW(kind.ExStyle, kind.Class, Wide(handle->Text).c_str(), style, left,
-                                  top, Scale(b.Right(), dpi) - left, Scale(b.Bottom(), dpi) - top,
+                                  top, Scale(b.Right(), dpi) - left, height,
                                   control.Parent()->Handle()->Window, nullptr, Instance(), nullptr);
     handle->Window = window;
     AttachHandle(window, handle);
@@ -91,15 +101,14 @@ void MakeWindowsInside(TWinControl& container) {
     }
 }
 
-// The handle's window, made now (with the rest of its form's) if it is not yet.
-HWND WindowOf(WidgetHandle* handle) {
+}  // namespace
+
+HWND MadeWindow(WidgetHandle* handle) {
     if (!handle->Window && !handle->Destroying)
         if (TForm* form = handle->Control->Form(); form && form->Handle())
             MakeChildWindows(form->Handle());
     return handle->Window;
 }
-
-}  // namespace
 
 void MakeChildWindows(WidgetHandle* form) {
     if (form->ChildrenMade) return;
@@ -261,11 +270,11 @@ TRect PreferredBounds(const WidgetHandle* handle) {
 }
 
 void SetFocus(WidgetHandle* handle) {
-    ::SetFocus(WindowOf(handle));
+    ::SetFocus(MadeWindow(handle));
 }
 
 void SimulateClick(WidgetHandle* handle) {
-    HWND window = WindowOf(handle);
+    HWND window = MadeWindow(handle);
     if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
     RECT area;
     GetClientRect(window, &area);
@@ -299,7 +308,7 @@ void SetEditText(WidgetHandle* edit, const std::string& text) {
 }
 
 void SelectAll(WidgetHandle* edit) {
-    SendMessageW(WindowOf(edit), EM_SETSEL, 0, -1);
+    SendMessageW(MadeWindow(edit), EM_SETSEL, 0, -1);
 }
 
 std::string SelectedText(const WidgetHandle* edit) {

@@ -33,6 +33,9 @@ void OnCommand(WPARAM wParam, LPARAM lParam) {
         case TControlKind::BitBtn:
             if (code == BN_CLICKED) handle->Control->WidgetClicked();
             break;
+        case TControlKind::ListBox:
+        case TControlKind::OutlineListBox:
+        case TControlKind::ComboBox: ListCommand(handle, code); break;
         default: break;
     }
 }
@@ -115,6 +118,11 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_CLOSE: FormOf(handle).WidgetCloseRequested(); return 0;
         case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        // The list boxes draw their items (ListBox_win32).
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            if (ListOwnerDraw(handle->Dpi, message, lParam)) return TRUE;
+            break;
         case WM_DPICHANGED: {
             handle->Dpi = HIWORD(wParam);
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -149,6 +157,10 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            if (ListOwnerDraw(FormDpi(handle), message, lParam)) return TRUE;
+            break;
         case WM_NCDESTROY: Forget(window, handle); break;
         default: break;
     }
@@ -162,6 +174,8 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     WidgetHandle* handle = HandleOf(window);
     WNDPROC base = handle->BaseProc;
     TControlKind kind = handle->Control->Kind();
+    if (kind == TControlKind::ComboBox && (message == WM_WINDOWPOSCHANGING || message == WM_SIZE))
+        return ComboBoxProc(handle, window, message, wParam, lParam);
     switch (message) {
         case WM_GETOBJECT:
             if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;

@@ -71,6 +71,24 @@ void PlaceChild(WidgetHandle* handle);
 // Gives a bitmap button the image list of its glyph at its form's resolution (BitBtn_win32).
 void ApplyGlyph(WidgetHandle* handle);
 
+// The handle's window, made now (with the rest of its form's) if it is not yet: for what has
+// to be done on the window itself (Control_win32).
+HWND MadeWindow(WidgetHandle* handle);
+
+// The list boxes and the drop-down box (ListBox_win32, ComboBox_win32): the system class, style
+// and extended style of their windows; a notification (WM_COMMAND's code) from one; the drawing
+// of a list's items (WM_MEASUREITEM and WM_DRAWITEM, sent to its parent window drawn at dpi),
+// false for any other control's.
+void ListWindowClass(TControlKind kind, const wchar_t*& windowClass, DWORD& style, DWORD& exStyle);
+void ListCommand(WidgetHandle* handle, WORD code);
+bool ListOwnerDraw(UINT dpi, UINT message, LPARAM lParam);
+// The height of a drop-down box's open list, logical: the box's window is made that much
+// taller, which the box keeps as its list's height.
+inline constexpr int kDropDownListHeight = 180;
+// A drop-down box's WM_WINDOWPOSCHANGING and WM_SIZE, which ControlProc hands it: it keeps its
+// open list's height when the component layer places it.
+LRESULT ComboBoxProc(WidgetHandle* handle, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The window procedures (Events_win32): the form's and the panel's classes, and the one every
 // system control of a form is given instead of its own, which it hands on to (the handle's
 // BaseProc). Each answers a screen reader itself (AnswerAccessible).

@@ -262,12 +262,13 @@ public:
         return true;
     }
 
-    // The program's shown top-level window of windowClass, once there is one.
-    HWND Window(const wchar_t* windowClass) const {
+    // The program's shown top-level window of windowClass (and caption, when given), once there
+    // is one.
+    HWND Window(const wchar_t* windowClass, const wchar_t* caption = nullptr) const {
         HWND found = nullptr;
         WaitFor([&] {
-            for (HWND at = FindWindowExW(nullptr, nullptr, windowClass, nullptr); at && !found;
-                 at = FindWindowExW(nullptr, at, windowClass, nullptr)) {
+            for (HWND at = FindWindowExW(nullptr, nullptr, windowClass, caption); at && !found;
+                 at = FindWindowExW(nullptr, at, windowClass, caption)) {
                 DWORD owner = 0;
                 GetWindowThreadProcessId(at, &owner);
                 if (owner == process_.dwProcessId && IsWindowVisible(at)) found = at;
@@ -348,7 +349,8 @@ void CheckDialogAndChooser(const std::wstring& exe, const std::wstring& folder) 
     LPARAM middle = MAKELPARAM(area.right / 2, area.bottom / 2);
     PostMessageW(choose, WM_LBUTTONDOWN, MK_LBUTTON, middle);
     PostMessageW(choose, WM_LBUTTONUP, 0, middle);
-    HWND chooser = program.Window(L"VorsilanChooser");
+    // The chooser is a form of the program's like the dialog, known by its caption.
+    HWND chooser = program.Window(L"VorsilanForm", L"Select Directory");
     if (!chooser) return;
     Compare(L"the directory chooser", ReadTree(chooser),
             {

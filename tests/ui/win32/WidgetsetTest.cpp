@@ -25,7 +25,6 @@
 #include "ui/RadioGroup.h"
 #include "ui/SelectDirDlg.h"
 #include "ui/SpeedButton.h"
-#include "ui/win32/DirectoryChooser.h"
 #include "ui/win32/Widgetset_win32.h"
 
 using namespace vorsilan;
@@ -254,25 +253,39 @@ TEST_F(Win32WidgetsetTest, DisablingTheFocusedControlLeavesTheKeyboardWithTheFor
     }
 }
 
-// Answers the next modal window of the given class from inside its own loop.
-void Answer(const wchar_t* windowClass, std::function<void(HWND)> answer) {
-    Application->QueueCall([windowClass, answer] {
+std::string TextOf(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return win32::Utf8(text);
+}
+
+// Answers the next modal window of the given class (and caption, when given) from inside its
+// own loop.
+void Answer(const wchar_t* windowClass, std::function<void(HWND)> answer,
+            const char* caption = nullptr) {
+    Application->QueueCall([windowClass, answer, caption] {
         HWND window = nullptr;
         for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
             wchar_t name[64] = {};
             GetClassNameW(at, name, 64);
             if (std::wstring_view(name) == windowClass && IsWindowVisible(at) &&
-                GetWindowThreadProcessId(at, nullptr) == GetCurrentThreadId())
+                GetWindowThreadProcessId(at, nullptr) == GetCurrentThreadId() &&
+                (!caption || TextOf(at) == caption))
                 window = at;
         }
         answer(window);
     });
 }
 
-std::string TextOf(HWND window) {
-    wchar_t text[512] = {};
-    GetWindowTextW(window, text, 512);
-    return win32::Utf8(text);
+// The chooser is a form of its own, known by its caption.
+void AnswerChooser(std::function<void(HWND)> answer) {
+    Answer(L"VorsilanForm", std::move(answer), "Select Directory");
+}
+
+// A chooser's button, pressed as the user does.
+void Press(HWND chooser, const char* caption) {
+    for (HWND child = GetWindow(chooser, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (TextOf(child) == caption) PostMessageW(child, BM_CLICK, 0, 0);
 }
 
 // What a screen reader in this process hears of a control over MSAA (one in a process of its
@@ -313,7 +326,9 @@ Heard HeardOf(const TControl* control) {
 }
 
 TEST_F(Win32WidgetsetTest, AReaderHearsTheAccessibleNameElseTheCaption) {
-    // The stored form names and describes the button: without them, its caption is heard.
+    EXPECT_EQ(HeardOf(browse).Texts, "Choose the GPL folder|Opens the directory chooser")
+        << "the names the stored form gives";
+    // Without its texts a reader hears the caption.
     browse->SetAccessibleName("");
     browse->SetAccessibleDescription("");
     EXPECT_EQ(HeardOf(browse).Texts, "...|");
@@ -385,16 +400,22 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
     std::vector<std::string> captions, drives;
     std::string selectedDrive;
     bool ownerEnabled = true;
-    Answer(win32::kChooserClass, [&](HWND chooser) {
+    HWND okButton = nullptr;
+    AnswerChooser([&](HWND chooser) {
         ASSERT_NE(chooser, nullptr);
         captions.push_back(TextOf(chooser));
         for (HWND child = GetWindow(chooser, GW_CHILD); child;
              child = GetWindow(child, GW_HWNDNEXT)) {
             wchar_t name[32] = {};
             GetClassNameW(child, name, 32);
+            // The open folder's path, shortened in the middle where it is too long.
+            bool path =
+                (GetWindowLongPtrW(child, GWL_STYLE) & SS_PATHELLIPSIS) == SS_PATHELLIPSIS &&
+                std::wstring_view(name) == L"Static";
             if (std::wstring_view(name) != L"ListBox" && std::wstring_view(name) != L"ComboBox" &&
-                GetDlgCtrlID(child) != 104)
+                !path)
                 captions.push_back(TextOf(child));
+            if (TextOf(child) == "OK") okButton = child;
             if (std::wstring_view(name) != L"ComboBox") continue;
             LRESULT count = SendMessageW(child, CB_GETCOUNT, 0, 0);
             for (LRESULT i = 0; i < count; ++i) {
@@ -406,9 +427,13 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
             if (selected >= 0 && selected < count) selectedDrive = drives[selected];
         }
         ownerEnabled = IsWindowEnabled(WindowOf(form));
-        EXPECT_EQ(GetWindowLongPtrW(GetDlgItem(chooser, IDOK), GWL_STYLE) & BS_DEFPUSHBUTTON,
-                  BS_DEFPUSHBUTTON);
-        PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+        ASSERT_NE(okButton, nullptr);
+        EXPECT_EQ(GetWindowLongPtrW(okButton, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+        // A fixed dialog frame, owned by the dialog.
+        auto style = static_cast<DWORD>(GetWindowLongPtrW(chooser, GWL_STYLE));
+        EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX), 0u);
+        EXPECT_EQ(GetWindow(chooser, GW_OWNER), WindowOf(form));
+        Press(chooser, "OK");
     });
     std::string chosen = folder + "\\";
     ASSERT_TRUE(SelectDirectory(chosen));
@@ -426,27 +451,16 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
     EXPECT_EQ(selectedDrive, (std::string{static_cast<char>(std::tolower(folder[0])), ':'}));
     EXPECT_FALSE(ownerEnabled);
 
+    EXPECT_TRUE(IsWindowEnabled(WindowOf(form)));
     // A drive root keeps its backslash; Cancel leaves the text alone.
-    Answer(win32::kChooserClass, [](HWND chooser) { PostMessageW(chooser, WM_COMMAND, IDOK, 0); });
+    AnswerChooser([](HWND chooser) { Press(chooser, "OK"); });
     std::string root = "c:\\";
     ASSERT_TRUE(SelectDirectory(root));
     EXPECT_EQ(root, "c:\\");
-    Answer(win32::kChooserClass,
-           [](HWND chooser) { PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0); });
+    AnswerChooser([](HWND chooser) { Press(chooser, "Cancel"); });
     std::string kept = folder;
     EXPECT_FALSE(SelectDirectory(kept));
     EXPECT_EQ(kept, folder);
-}
-
-TEST_F(Win32WidgetsetTest, TheChooserRaisesForADriveItCannotEnter) {
-    DWORD drives = GetLogicalDrives();
-    char letter = 0;
-    for (char c = 'q'; c <= 'y' && !letter; ++c)
-        if (!(drives & (1u << (c - 'a')))) letter = c;
-    ASSERT_NE(letter, 0);
-    std::string folder = std::string(1, letter) + ":\\nowhere";
-    EXPECT_THROW(SelectDirectory(folder), Exception);
-    EXPECT_EQ(folder, std::string(1, letter) + ":\\nowhere");
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the directory chooser asks of the file system: folder paths in this system's form, the
+// entries of one folder, and the drives to offer. Paths are UTF-8, absolute, and end in a
+// separator only at a root ("/", "C:\").
+namespace vorsilan {
+
+// One folder's entries by name, each group sorted without regard to letter case.
+struct TFolderListing {
+    std::vector<std::string> Folders;  // hidden ones too: a host installed under Wine is in ~/.wine
+    std::vector<std::string> Files;
+};
+
+// A drive the chooser offers: the text shown ("c:", "/", "/media/usb") and the folder it opens.
+struct TDrive {
+    std::string Caption;
+    std::string Root;
+    bool operator==(const TDrive&) const = default;
+};
+
+// The absolute form of folder text, resolved against the current folder; empty text is the
+// current folder. On POSIX the host's Windows form ("c:\GPL") goes through the Wine prefix's
+// drive map first (NativePath). Nothing is looked up beyond that: the folder need not exist.
+std::string AbsoluteFolder(const std::string& text);
+// The root an absolute path lies on: "/", "C:\" or "\\server\share\".
+std::string FolderRoot(const std::string& path);
+// The folder holding path, or "" for a root.
+std::string ParentFolder(const std::string& path);
+// The last name of path; a root is its own name.
+std::string FolderName(const std::string& path);
+// The entry name inside folder.
+std::string SubFolder(const std::string& folder, const std::string& name);
+// Whether path is root or lies below it (letter case aside, on Windows).
+bool IsWithin(const std::string& path, const std::string& root);
+
+// The existing folder path names, as the system names it (symbolic links resolved on POSIX), or
+// "" when path is no folder.
+std::string ExistingFolder(const std::string& path);
+// Why the folder cannot be entered, in the system's words; "" when it can.
+std::string FolderError(const std::string& path);
+// The folder's subfolders and plain files; empty when it cannot be read.
+TFolderListing ListFolder(const std::string& path);
+// The drives: on Windows every logical drive by its letter; on POSIX the root, the Wine
+// prefix's drive letters (each to its folder) and the mount points of mounted devices.
+std::vector<TDrive> Drives();
+
+}  // namespace vorsilan

@@ -1,0 +1,168 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "DirectoryListing.h"
+
+namespace vorsilan {
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& text) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                     nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                        length, nullptr, nullptr);
+    return narrow;
+}
+
+std::string Message(DWORD error) {
+    wchar_t* text = nullptr;
+    DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+    if (text) LocalFree(text);
+    // The error box adds its own full stop.
+    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' ||
+                               result.back() == L' ' || result.back() == L'.'))
+        result.pop_back();
+    return Utf8(result);
+}
+
+std::wstring FullPath(const std::wstring& path) {
+    DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return {};
+    std::wstring full(length, L'\0');
+    length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    full.resize(length);
+    return full;
+}
+
+std::wstring RootOf(const std::wstring& path) {
+    if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2) + L"\\";
+    if (path.rfind(L"\\\\", 0) == 0) {
+        std::size_t share = path.find(L'\\', 2);
+        std::size_t end = share == std::wstring::npos ? share : path.find(L'\\', share + 1);
+        return (end == std::wstring::npos ? path : path.substr(0, end)) + L"\\";
+    }
+    return path;
+}
+
+// Without a trailing separator, except at a root.
+std::wstring Normal(std::wstring path) {
+    std::wstring root = RootOf(path);
+    while (path.size() > root.size() && (path.back() == L'\\' || path.back() == L'/'))
+        path.pop_back();
+    return path.size() < root.size() ? root : path;
+}
+
+std::wstring Pattern(const std::wstring& folder) {
+    return folder + (!folder.empty() && folder.back() == L'\\' ? L"*" : L"\\*");
+}
+
+int Compare(const std::wstring& a, const std::wstring& b) {
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) -
+           CSTR_EQUAL;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+    return CompareStringOrdinal(Wide(a).c_str(), -1, Wide(b).c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+std::string AbsoluteFolder(const std::string& text) {
+    std::wstring path = FullPath(Wide(text.empty() ? "." : text));
+    if (path.empty()) path = FullPath(L".");
+    return Utf8(Normal(path));
+}
+
+std::string FolderRoot(const std::string& path) {
+    return Utf8(RootOf(Wide(path)));
+}
+
+std::string ParentFolder(const std::string& path) {
+    std::wstring wide = Wide(path);
+    if (wide.size() <= RootOf(wide).size()) return {};
+    return Utf8(Normal(wide.substr(0, wide.find_last_of(L'\\') + 1)));
+}
+
+std::string FolderName(const std::string& path) {
+    if (path.size() <= FolderRoot(path).size()) return path;
+    return path.substr(path.find_last_of('\\') + 1);
+}
+
+std::string SubFolder(const std::string& folder, const std::string& name) {
+    return folder + (!folder.empty() && folder.back() == '\\' ? "" : "\\") + name;
+}
+
+bool IsWithin(const std::string& path, const std::string& root) {
+    if (path.size() < root.size() || !SameText(path.substr(0, root.size()), root)) return false;
+    return path.size() == root.size() || root.back() == '\\' || path[root.size()] == '\\';
+}
+
+std::string ExistingFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {};
+    return Utf8(Normal(FullPath(Wide(path))));
+}
+
+std::string FolderError(const std::string& path) {
+    WIN32_FIND_DATAW probe;
+    HANDLE search = FindFirstFileW(Pattern(Wide(path)).c_str(), &probe);
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+        return {};
+    }
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? std::string() : Message(error);  // an empty folder
+}
+
+TFolderListing ListFolder(const std::string& path) {
+    std::vector<std::wstring> folders, files;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Pattern(Wide(path)).c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? folders : files).push_back(name);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    auto less = [](const std::wstring& a, const std::wstring& b) { return Compare(a, b) < 0; };
+    std::sort(folders.begin(), folders.end(), less);
+    std::sort(files.begin(), files.end(), less);
+    TFolderListing listing;
+    for (const std::wstring& name : folders) listing.Folders.push_back(Utf8(name));
+    for (const std::wstring& name : files) listing.Files.push_back(Utf8(name));
+    return listing;
+}
+
+std::vector<TDrive> Drives() {
+    std::vector<TDrive> drives;
+    DWORD length = GetLogicalDriveStringsW(0, nullptr);
+    std::wstring all(length, L'\0');
+    GetLogicalDriveStringsW(length, all.data());
+    for (const wchar_t* at = all.c_str(); *at; at += wcslen(at) + 1) {
+        std::wstring root = at;
+        // Letters only: asking each drive for its label could spin a removable one up.
+        std::wstring shown = root.substr(0, 2);
+        CharLowerBuffW(shown.data(), static_cast<DWORD>(shown.size()));
+        drives.push_back({Utf8(shown), Utf8(root)});
+    }
+    return drives;
+}
+
+}  // namespace vorsilan

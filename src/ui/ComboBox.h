@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Control.h"
+
+namespace vorsilan {
+
+// A drop-down list: a box that shows the selected item and, opened, the list to pick one from.
+// Its item index is -1 (no selection) or the selected item's. Picking an item from the list,
+// even the one already selected, fires OnSelect.
+class TComboBox final : public TWinControl {
+public:
+    explicit TComboBox(TWinControl* parent, std::string name = {});
+
+    const std::vector<std::string>& Items() const { return items_; }
+    // Replaces the items; nothing is selected afterwards.
+    void SetItems(std::vector<std::string> items);
+    int ItemIndex() const;
+    // Selects item index (out of range: none); fires nothing.
+    void SetItemIndex(int index);
+    // The selected item's text, or "".
+    std::string Text() const;
+
+    TNotifyEvent OnSelect;
+
+    // While the list is open, Enter picks the item under the cursor and Escape closes it, before
+    // the form sees either key.
+    bool KeyDown(TKey key) override;
+
+    // Test hook: the user opens the list and picks item index.
+    void SimulateSelect(int index);
+    // For the widgetset: the user picked the selected item.
+    void WidgetSelected();
+
+private:
+    std::vector<std::string> items_;
+};
+
+}  // namespace vorsilan

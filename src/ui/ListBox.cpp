@@ -1,0 +1,44 @@
+#include "ListBox.h"
+
+#include "Widgetset.h"
+
+namespace vorsilan {
+
+TListBox::TListBox(TWinControl* parent, std::string name)
+    : TListBox(TControlKind::ListBox, parent, std::move(name)) {
+    CreateHandle();
+}
+
+TListBox::TListBox(TControlKind kind, TWinControl* parent, std::string name)
+    : TWinControl(kind, parent, std::move(name)) {}
+
+void TListBox::SetItems(std::vector<TListItem> items) {
+    items_ = std::move(items);
+    widgetset::SetListItems(Handle(), items_);
+}
+
+int TListBox::ItemIndex() const {
+    return widgetset::ListItemIndex(Handle());
+}
+
+void TListBox::SetItemIndex(int index) {
+    widgetset::SetListItemIndex(Handle(),
+                                index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
+}
+
+void TListBox::SimulateDoubleClick(int index) {
+    widgetset::SimulateDoubleClick(Handle(), index);
+}
+
+void TListBox::WidgetDoubleClicked() {
+    Dispatch([this] {
+        if (OnDblClick) OnDblClick(this);
+    });
+}
+
+TOutlineListBox::TOutlineListBox(TWinControl* parent, std::string name)
+    : TListBox(TControlKind::OutlineListBox, parent, std::move(name)) {
+    CreateHandle();
+}
+
+}  // namespace vorsilan

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Control.h"
+
+namespace vorsilan {
+
+// The small picture before a list item's text.
+enum class TListGlyph { None, OpenFolder, ClosedFolder };
+
+struct TListItem {
+    std::string Text;
+    int Level = 0;  // an outline list indents the item by it
+    TListGlyph Glyph = TListGlyph::None;
+    bool operator==(const TListItem&) const = default;
+};
+
+// A list of items of which the user selects one with the mouse or the arrow keys; a double click
+// on an item fires OnDblClick. Its item index is -1 (no selection) or the selected item's.
+class TListBox : public TWinControl {
+public:
+    explicit TListBox(TWinControl* parent, std::string name = {});
+
+    const std::vector<TListItem>& Items() const { return items_; }
+    // Replaces the items; nothing is selected afterwards.
+    void SetItems(std::vector<TListItem> items);
+    // The selected item as the widgetset shows it.
+    int ItemIndex() const;
+    // Selects item index (out of range: none) and shows it.
+    void SetItemIndex(int index);
+
+    TNotifyEvent OnDblClick;
+
+    // Test hook: a double click on item index, as the user makes it.
+    void SimulateDoubleClick(int index);
+    // For the widgetset: the user double-clicked the selected item.
+    void WidgetDoubleClicked();
+
+protected:
+    // For an outline list, which makes its window itself.
+    TListBox(TControlKind kind, TWinControl* parent, std::string name);
+
+private:
+    std::vector<TListItem> items_;
+};
+
+// A list box that shows its items as an outline: each indented by its level.
+class TOutlineListBox final : public TListBox {
+public:
+    explicit TOutlineListBox(TWinControl* parent, std::string name = {});
+};
+
+}  // namespace vorsilan

@@ -1,0 +1,73 @@
+// The drop-down box: a system drop-down list.
+#include <windows.h>
+
+#include "Widgetset_win32.h"
+#include "ui/Form.h"
+#include "ui/Widgetset.h"
+
+namespace vorsilan {
+
+using namespace win32;
+
+namespace {
+
+// Set while the box handles its own resizing.
+bool sizing = false;
+
+}  // namespace
+
+// The component layer places the closed box; the window it asks for reaches down over the open
+// list too, which the box then keeps as its list's height while it shrinks to the closed box.
+LRESULT win32::ComboBoxProc(WidgetHandle* handle, HWND window, UINT message, WPARAM wParam,
+                            LPARAM lParam) {
+    if (message == WM_WINDOWPOSCHANGING && !sizing) {
+        auto* place = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(place->flags & SWP_NOSIZE))
+            place->cy = Scale(handle->Bounds.Height + kDropDownListHeight, FormDpi(handle));
+    } else if (message == WM_SIZE) {
+        sizing = true;
+        LRESULT result = CallWindowProcW(handle->BaseProc, window, message, wParam, lParam);
+        sizing = false;
+        return result;
+    }
+    return CallWindowProcW(handle->BaseProc, window, message, wParam, lParam);
+}
+
+namespace widgetset {
+
+void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items) {
+    HWND window = MadeWindow(box);
+    SendMessageW(window, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items)
+        SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+}
+
+int ComboItemIndex(const WidgetHandle* box) {
+    if (!box->Window) return -1;
+    LRESULT index = SendMessageW(box->Window, CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void SetComboItemIndex(WidgetHandle* box, int index) {
+    SendMessageW(MadeWindow(box), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+bool IsDroppedDown(const WidgetHandle* box) {
+    return box->Window && SendMessageW(box->Window, CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
+void CloseDropDown(WidgetHandle* box, bool pick) {
+    // The box's own keys: Enter takes the item under the cursor, Escape does not.
+    if (box->Window) SendMessageW(box->Window, WM_KEYDOWN, pick ? VK_RETURN : VK_ESCAPE, 1);
+}
+
+void SimulateSelect(WidgetHandle* box, int index) {
+    HWND window = MadeWindow(box);
+    if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
+    SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), CBN_SELENDOK),
+                 reinterpret_cast<LPARAM>(window));
+}
+
+}  // namespace widgetset
+}  // namespace vorsilan

@@ -1,0 +1,171 @@
+// The list boxes: system list boxes that draw their items themselves, so that an outline list
+// can indent each item by its level and show a folder, open or closed, before it.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include "Widgetset_win32.h"
+#include "ui/ComboBox.h"
+#include "ui/Form.h"
+#include "ui/ListBox.h"
+#include "ui/Widgetset.h"
+
+namespace vorsilan {
+
+using namespace win32;
+
+namespace {
+
+constexpr int kItemHeight = 16, kGlyphSize = 14;
+
+bool HasGlyphs(const std::vector<TListItem>& items) {
+    for (const TListItem& item : items)
+        if (item.Glyph != TListGlyph::None) return true;
+    return false;
+}
+
+// A small folder drawn with GDI, open (with its flap turned down) or closed.
+void DrawFolder(HDC dc, int x, int y, int size, bool open) {
+    HBRUSH fill = CreateSolidBrush(open ? RGB(255, 230, 120) : RGB(240, 200, 80));
+    HPEN edge = CreatePen(PS_SOLID, 1, RGB(128, 96, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, fill), oldPen = SelectObject(dc, edge);
+    int tab = size / 3;
+    POINT shape[] = {{x, y + size / 5},
+                     {x + tab, y + size / 5},
+                     {x + tab + size / 8, y + size / 5 + size / 8},
+                     {x + size - 1, y + size / 5 + size / 8},
+                     {x + size - 1, y + size - 2},
+                     {x, y + size - 2}};
+    Polygon(dc, shape, 6);
+    if (open) {
+        POINT flap[] = {{x + size / 6, y + size / 2},
+                        {x + size, y + size / 2},
+                        {x + size - 1 - size / 6, y + size - 2},
+                        {x, y + size - 2}};
+        Polygon(dc, flap, 4);
+    }
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(fill);
+    DeleteObject(edge);
+}
+
+void DrawItem(const DRAWITEMSTRUCT& draw) {
+    WidgetHandle* handle = HandleOf(draw.hwndItem);
+    if (!handle || handle->Destroying) return;
+    auto* list = static_cast<TListBox*>(handle->Control);
+    if (draw.itemID == static_cast<UINT>(-1) || draw.itemID >= list->Items().size()) return;
+    const TListItem& item = list->Items()[draw.itemID];
+    UINT dpi = FormDpi(handle);
+    bool selected = draw.itemState & ODS_SELECTED, enabled = IsWindowEnabled(draw.hwndItem);
+    HDC dc = draw.hDC;
+    RECT area = draw.rcItem;
+    FillRect(dc, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    int left = area.left + Scale(2, dpi);
+    if (handle->Control->Kind() == TControlKind::OutlineListBox)
+        left = area.left + Scale(4 + 10 * item.Level, dpi);
+    if (item.Glyph != TListGlyph::None) {
+        int size = Scale(kGlyphSize, dpi);
+        DrawFolder(dc, left, area.top + (area.bottom - area.top - size) / 2, size,
+                   item.Glyph == TListGlyph::OpenFolder);
+        left += size + Scale(4, dpi);
+    }
+    std::wstring text = Wide(item.Text);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(!enabled   ? COLOR_GRAYTEXT
+                                 : selected ? COLOR_HIGHLIGHTTEXT
+                                            : COLOR_WINDOWTEXT));
+    RECT label = area;
+    label.left = left;
+    DrawTextW(dc, text.c_str(), -1, &label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (draw.itemState & ODS_FOCUS) DrawFocusRect(dc, &area);
+}
+
+}  // namespace
+
+void win32::ListWindowClass(TControlKind kind, const wchar_t*& windowClass, DWORD& style,
+                            DWORD& exStyle) {
+    if (kind == TControlKind::ComboBox) {
+        windowClass = L"COMBOBOX";
+        style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+        return;
+    }
+    windowClass = L"LISTBOX";
+    style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+             LBS_NOINTEGRALHEIGHT;
+    exStyle = WS_EX_CLIENTEDGE;
+}
+
+void win32::ListCommand(WidgetHandle* handle, WORD code) {
+    if (handle->Control->Kind() == TControlKind::ComboBox) {
+        if (code == CBN_SELENDOK) static_cast<TComboBox*>(handle->Control)->WidgetSelected();
+        return;
+    }
+    if (code == LBN_DBLCLK) static_cast<TListBox*>(handle->Control)->WidgetDoubleClicked();
+}
+
+bool win32::ListOwnerDraw(UINT dpi, UINT message, LPARAM lParam) {
+    if (message == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (measure->CtlType != ODT_LISTBOX) return false;
+        measure->itemHeight = Scale(kItemHeight, dpi);
+        return true;
+    }
+    auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    if (message != WM_DRAWITEM || draw->CtlType != ODT_LISTBOX) return false;
+    DrawItem(*draw);
+    return true;
+}
+
+namespace widgetset {
+
+void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
+    HWND window = MadeWindow(list);
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(window, LB_RESETCONTENT, 0, 0);
+    for (const TListItem& item : items)
+        SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item.Text).c_str()));
+    // Items with a folder need its height; text alone takes the font's, as a plain list does.
+    int height = Scale(kItemHeight, FormDpi(list));
+    if (!HasGlyphs(items)) {
+        HDC dc = GetDC(window);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        height = metrics.tmHeight;
+    }
+    SendMessageW(window, LB_SETITEMHEIGHT, 0, height);
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+int ListItemIndex(const WidgetHandle* list) {
+    if (!list->Window) return -1;
+    LRESULT index = SendMessageW(list->Window, LB_GETCURSEL, 0, 0);
+    return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+void SetListItemIndex(WidgetHandle* list, int index) {
+    SendMessageW(MadeWindow(list), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void SimulateDoubleClick(WidgetHandle* list, int index) {
+    HWND window = MadeWindow(list);
+    if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
+    SendMessageW(window, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    RECT item{};
+    if (SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+        return;
+    LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(window, WM_LBUTTONUP, 0, at);
+    SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+}  // namespace widgetset
+}  // namespace vorsilan
