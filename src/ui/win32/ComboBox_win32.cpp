@@ -20,7 +20,7 @@ bool sizing = false;
 // list too, which the box then keeps as its list's height while it shrinks to the closed box.
 LRESULT win32::ComboBoxProc(WidgetHandle* handle, HWND window, UINT message, WPARAM wParam,
                             LPARAM lParam) {
-    if (message == WM_WINDOWPOSCHANGING && !sizing) {
+    if (message == WM_WINDOWPOSCHANGING && !sizing && handle->KeepsListHeight) {
         auto* place = reinterpret_cast<WINDOWPOS*>(lParam);
         if (!(place->flags & SWP_NOSIZE))
             place->cy = Scale(handle->Bounds.Height + kDropDownListHeight, FormDpi(handle));

@@ -88,6 +88,9 @@ void MakeChildWindow(WidgetHandle* handle) {
     if (control.Kind() == TControlKind::GroupButton && handle->Checked)
         SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
     if (control.Kind() == TControlKind::BitBtn) ApplyGlyph(handle);
+    // The box took its list's height from the window it was made as, and keeps it through the
+    // font: a resize now is the component layer's.
+    if (control.Kind() == TControlKind::ComboBox) handle->KeepsListHeight = true;
 }
 
 // The windows of container's children not made yet, in their order (which is the keyboard's

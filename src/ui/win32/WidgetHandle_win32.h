@@ -42,6 +42,8 @@ struct vorsilan::WidgetHandle {
     bool TakingFocus = false;
     // Speed buttons: pressed by the left mouse button, which is still down.
     bool Pressed = false;
+    // Drop-down boxes: made with their font, their open list's height kept from now on.
+    bool KeepsListHeight = false;
 };
 
 namespace vorsilan::win32 {

@@ -401,6 +401,7 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
     std::string selectedDrive;
     bool ownerEnabled = true;
     HWND okButton = nullptr;
+    int closedHeight = 0, openHeight = 0;
     AnswerChooser([&](HWND chooser) {
         ASSERT_NE(chooser, nullptr);
         captions.push_back(TextOf(chooser));
@@ -425,6 +426,12 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
             }
             LRESULT selected = SendMessageW(child, CB_GETCURSEL, 0, 0);
             if (selected >= 0 && selected < count) selectedDrive = drives[selected];
+            // The box is as high as closed, and its open list reaches well below it.
+            RECT closed{}, open{};
+            GetWindowRect(child, &closed);
+            SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&open));
+            closedHeight = closed.bottom - closed.top;
+            openHeight = open.bottom - open.top;
         }
         ownerEnabled = IsWindowEnabled(WindowOf(form));
         ASSERT_NE(okButton, nullptr);
@@ -450,6 +457,9 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
     EXPECT_EQ(drives, letters);
     EXPECT_EQ(selectedDrive, (std::string{static_cast<char>(std::tolower(folder[0])), ':'}));
     EXPECT_FALSE(ownerEnabled);
+    EXPECT_GT(closedHeight, 0);
+    EXPECT_LT(closedHeight, 40);
+    EXPECT_GE(openHeight, closedHeight + 150);
 
     EXPECT_TRUE(IsWindowEnabled(WindowOf(form)));
     // A drive root keeps its backslash; Cancel leaves the text alone.
