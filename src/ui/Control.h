@@ -45,7 +45,21 @@ struct TFont {
 };
 
 // The keys the component layer knows by name: the ones its rules and its tests speak of.
-enum class TKey { Tab, BackTab, Return, Enter, Space, Escape, Left, Right, Home, End, Backspace };
+enum class TKey {
+    Tab,
+    BackTab,
+    Return,
+    Enter,
+    Space,
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Backspace
+};
 
 // The kinds of control a widgetset builds.
 enum class TControlKind {

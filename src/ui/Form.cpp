@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Application.h"
 #include "BitBtn.h"
@@ -131,6 +132,19 @@ TControl* TForm::FindControl(const std::string& name) const {
     return nullptr;
 }
 
+bool TForm::Holds(const TControl* control) const {
+    std::vector<const TWinControl*> pending{this};
+    while (!pending.empty()) {
+        const TWinControl* container = pending.back();
+        pending.pop_back();
+        for (TControl* inside : container->Controls()) {
+            if (inside == control) return true;
+            if (auto* inner = dynamic_cast<const TWinControl*>(inside)) pending.push_back(inner);
+        }
+    }
+    return false;
+}
+
 void TForm::Show() {
     if (shown_) return;
     shown_ = true;
@@ -218,8 +232,8 @@ void TForm::ClearFocus() {
     widgetset::ClearFocus(Handle());
 }
 
-void TForm::SimulateKey(TKey key) {
-    widgetset::SimulateKey(Handle(), key);
+void TForm::SimulateKey(TKey key, bool held) {
+    widgetset::SimulateKey(Handle(), key, held);
 }
 
 void TForm::SimulateTyping(const std::string& text) {
@@ -235,7 +249,12 @@ void TForm::WidgetResized() {
 }
 
 void TForm::WidgetActivated() {
-    if (activated_) return;
+    if (activated_) {
+        // A control destroyed or disabled meanwhile is not given the focus.
+        TWinControl* last = std::exchange(lastFocus_, nullptr);
+        if (last && Holds(last) && last->IsEnabled() && last->IsShowing()) last->SetFocus();
+        return;
+    }
     activated_ = true;
     if (FrameBounds() != BoundsRect()) CentreOnPrimaryScreen();
     if (TWinControl* first = FirstFocus()) {
@@ -244,11 +263,16 @@ void TForm::WidgetActivated() {
     }
 }
 
+void TForm::WidgetDeactivated() {
+    if (activated_) lastFocus_ = FocusedControl();
+}
+
 void TForm::WidgetCloseRequested() {
     Close();
 }
 
-bool TForm::WidgetKeyDown(TWinControl* target, TKey key) {
+bool TForm::WidgetKeyDown(TWinControl* target, TKey key, bool repeated) {
+    if (repeated && (key == TKey::Return || key == TKey::Enter)) return true;
     bool used = false;
     Dispatch([&] {
         if (target && target->KeyDown(key)) {

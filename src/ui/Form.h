@@ -72,19 +72,24 @@ public:
     void ClearFocus();
 
     // Test hooks, each delivered as the user's input and handled before it returns: a key
-    // pressed and released at the focused control (at the window when none has the focus), text
-    // typed there, and a click on the frame's close box.
-    void SimulateKey(TKey key);
+    // pressed and released at the focused control (at the window when none has the focus; held:
+    // one of the repeats of a key held down), text typed there, and a click on the frame's close
+    // box.
+    void SimulateKey(TKey key, bool held = false);
     void SimulateTyping(const std::string& text);
     void SimulateCloseBox();
 
-    // For the widgetset.
+    // For the widgetset. Activated: each time the window becomes the active one; the first time
+    // the focus goes to FirstFocus, later back to the control that had it when the window was
+    // deactivated, as a dialog does.
     void WidgetResized();
     void WidgetActivated();
+    void WidgetDeactivated();
     void WidgetCloseRequested();
-    // A key pressed at target (null: the window itself); true when the component layer used it
-    // and the widgetset must not handle it natively.
-    bool WidgetKeyDown(TWinControl* target, TKey key);
+    // A key pressed at target (null: the window itself), repeated: the key is held down and this
+    // is one of its repeats; true when the component layer used it and the widgetset must not
+    // handle it natively. A held Enter presses once: its repeats press nothing.
+    bool WidgetKeyDown(TWinControl* target, TKey key, bool repeated = false);
 
     // Chooser hook: a key that the focused control did not use, before the form's own rules;
     // true when used. A modal dialog takes Enter and Escape here for its OK and Cancel.
@@ -93,6 +98,7 @@ public:
 private:
     void CentreOnPrimaryScreen();
     TControl* TableControl(int index) const;
+    bool Holds(const TControl* control) const;
 
     // Every control by its place in the stored form's table, the form itself first.
     std::vector<TControl*> tableControls_;
@@ -100,6 +106,7 @@ private:
     std::vector<std::string> tabOrder_;
     bool shown_ = false;
     bool activated_ = false;
+    TWinControl* lastFocus_ = nullptr;  // when the window was last deactivated
 };
 
 // The top-left corner that centres a frame of this size on centre (a frame of even size one

@@ -34,6 +34,26 @@ void TGroupButton::Click() {
     if (OnClick) OnClick(this);
 }
 
+bool TGroupButton::KeyDown(TKey key) {
+    int step;
+    if (key == TKey::Right || key == TKey::Down)
+        step = 1;
+    else if (key == TKey::Left || key == TKey::Up)
+        step = -1;
+    else
+        return false;
+    int count = static_cast<int>(group_->Items().size());
+    for (int i = 1; i < count; ++i) {
+        TGroupButton* next = group_->Button(((index_ + step * i) % count + count) % count);
+        if (next && next->IsEnabled()) {
+            next->SetFocus();
+            next->Click();
+            break;
+        }
+    }
+    return true;
+}
+
 TRadioGroup::TRadioGroup(TWinControl* parent, std::string name)
     : TWinControl(TControlKind::RadioGroup, parent, std::move(name)) {
     SetTabStop(false);  // the checked button takes the focus, not the frame

@@ -19,6 +19,10 @@ public:
     bool Checked() const;
     // Selects the button's item in its group.
     void Click() override;
+    // The arrow keys move the check through the group, as a dialog does: to the next (Right,
+    // Down) or previous (Left, Up) enabled button, round the end, which takes the focus and is
+    // clicked.
+    bool KeyDown(TKey key) override;
 
     // For the group.
     void SetChecked(bool checked);

@@ -58,7 +58,8 @@ void Activate(WidgetHandle* form);
 // The control of this form that has the keyboard focus, or null.
 TWinControl* FocusedControl(const WidgetHandle* form);
 void ClearFocus(WidgetHandle* form);
-void SimulateKey(WidgetHandle* form, TKey key);
+// held: one of the repeats of a key held down.
+void SimulateKey(WidgetHandle* form, TKey key, bool held);
 void SimulateTyping(WidgetHandle* form, const std::string& text);
 void SimulateCloseBox(WidgetHandle* form);
 

@@ -125,6 +125,61 @@ TEST_F(ControlsTest, RadioGroupLaysOutItsButtonsInColumnsAndTakesClicks) {
     EXPECT_EQ(group->ItemIndex(), 1);
 }
 
+TEST_F(ControlsTest, ArrowsMoveTheCheckThroughTheGroup) {
+    auto* group = Add<TRadioGroup>("group", {16, 72, 265, 37});
+    group->SetColumns(2);
+    group->SetItems({"36 FPS", "60 FPS"});
+    group->SetItemIndex(0);
+    Show();
+    group->Button(0)->SetFocus();
+    form_->SimulateKey(TKey::Right);
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(form_->FocusedControl(), group->Button(1));
+    form_->SimulateKey(TKey::Right);
+    EXPECT_EQ(group->ItemIndex(), 0);
+    // Clicking an unchecked button checks it once: its taking the focus is no second click.
+    int clicks = 0;
+    group->Button(1)->OnClick = [&clicks](TObject*) { ++clicks; };
+    group->Button(1)->SimulateClick();
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+struct ArrowRow {
+    const char* name;
+    int from;
+    TKey key;
+    int to;  // the checked and focused item afterwards
+};
+void PrintTo(const ArrowRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ArrowTest : public ComponentsTest, public ::testing::WithParamInterface<ArrowRow> {};
+
+// Three items, the middle one disabled: the arrows pass it by, round either end.
+TEST_P(ArrowTest, MovesToTheNextEnabledButtonRoundTheEnd) {
+    auto* group = Add<TRadioGroup>("group", {16, 72, 265, 57});
+    group->SetItems({"24 FPS", "36 FPS", "60 FPS"});
+    group->SetItemIndex(GetParam().from);
+    group->Button(1)->SetEnabled(false);
+    Show();
+    group->Button(GetParam().from)->SetFocus();
+    form_->SimulateKey(GetParam().key);
+    EXPECT_EQ(group->ItemIndex(), GetParam().to);
+    EXPECT_EQ(form_->FocusedControl(), group->Button(GetParam().to));
+    EXPECT_TRUE(group->Button(GetParam().to)->Checked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ArrowTest,
+                         ::testing::Values(ArrowRow{"DownPassesTheDisabled", 0, TKey::Down, 2},
+                                           ArrowRow{"RightRoundTheEnd", 2, TKey::Right, 0},
+                                           ArrowRow{"UpRoundTheStart", 0, TKey::Up, 2},
+                                           ArrowRow{"LeftPassesTheDisabled", 2, TKey::Left, 0}),
+                         [](const ::testing::TestParamInfo<ArrowRow>& info) {
+                             return info.param.name;
+                         });
+
 TEST_F(ControlsTest, BitBtnClicksOnMouseEnterAndSpaceOnlyWhileEnabled) {
     auto* button = Add<TBitBtn>("button", {125, 4, 81, 25});
     button->SetCaption("OK");
@@ -145,6 +200,43 @@ TEST_F(ControlsTest, BitBtnClicksOnMouseEnterAndSpaceOnlyWhileEnabled) {
     for (TKey key : {TKey::Return, TKey::Space}) form_->SimulateKey(key);
     button->Click();
     EXPECT_EQ(clicks, 4);
+}
+
+TEST_F(ControlsTest, AHeldEnterPressesTheButtonOnce) {
+    auto* edit = Add<TEdit>("edit", {16, 36, 241, 21});
+    auto* button = Add<TBitBtn>("button", {125, 4, 81, 25});
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    Show();
+    button->SetFocus();
+    for (TKey key : {TKey::Return, TKey::Enter}) {
+        form_->SimulateKey(key);
+        form_->SimulateKey(key, true);
+        form_->SimulateKey(key, true);
+    }
+    EXPECT_EQ(clicks, 2);
+    // Held in the edit, it presses nothing either, and the text stays.
+    edit->SetText("C:\\GPL");
+    edit->SetFocus();
+    form_->SimulateKey(TKey::Return, true);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(edit->Text(), "C:\\GPL");
+    EXPECT_EQ(form_->FocusedControl(), edit);
+}
+
+TEST_F(ControlsTest, TheFormActivatedAgainGivesTheFocusBackWhereItWas) {
+    Add<TEdit>("edit", {16, 36, 241, 21});
+    auto* button = Add<TBitBtn>("button", {125, 4, 81, 25});
+    Show();
+    button->SetFocus();
+    // Another window takes the keyboard, then the form is activated again.
+    TForm other(TFormDescription{{&description_, 1}, {}});
+    other.Show();
+    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return other.Active(); }));
+    EXPECT_FALSE(form_->Active());
+    form_->Activate();
+    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+    EXPECT_EQ(form_->FocusedControl(), button);
 }
 
 TEST_F(ControlsTest, SpeedButtonClicksButNeverTakesTheFocus) {

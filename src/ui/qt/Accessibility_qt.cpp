@@ -1,3 +1,5 @@
+#include "Accessibility_qt.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>

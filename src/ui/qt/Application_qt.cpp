@@ -8,8 +8,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "Accessibility_qt.h"
+#include "Glyph_qt.h"
 #include "Widgetset_qt.h"
-#include "Xpm.h"
 #include "platform/ExecutablePath.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"

@@ -4,8 +4,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "Glyph_qt.h"
 #include "Widgetset_qt.h"
-#include "Xpm.h"
 #include "ui/Widgetset.h"
 
 namespace vorsilan {

@@ -6,10 +6,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -27,45 +25,12 @@ using namespace qtws;
 
 namespace {
 
-// Above zero while windows are built or destroyed: they report nothing meanwhile.
-int quiet = 0;
-
-QHash<const QObject*, WidgetHandle*>& Handles() {
-    static QHash<const QObject*, WidgetHandle*> handles;
-    return handles;
-}
-
-// A label that sizes itself again whenever the font it is drawn in changes, which for a widget
-// is known only once it is polished.
-class LabelWidget : public QLabel {
-public:
-    LabelWidget(WidgetHandle* handle, QWidget* parent) : QLabel(parent), handle_(handle) {}
-
-protected:
-    bool event(QEvent* event) override {
-        bool handled = QLabel::event(event);
-        if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) &&
-            Reporting(handle_))
-            static_cast<TLabel*>(handle_->control)->WidgetFontChanged();
-        return handled;
-    }
-
-private:
-    WidgetHandle* handle_;
-};
-
-void ReportClicks(QAbstractButton* button, WidgetHandle* handle) {
-    QObject::connect(button, &QAbstractButton::clicked, button, [handle] {
-        if (Reporting(handle)) handle->control->WidgetClicked();
-    });
-}
-
 QWidget* CreateWidget(WidgetHandle* handle, QWidget* parent) {
     TControl& control = *handle->control;
     switch (control.Kind()) {
         case TControlKind::Form: return CreateFormWidget(handle);
         case TControlKind::Panel: return new QFrame(parent);
-        case TControlKind::Label: return new LabelWidget(handle, parent);
+        case TControlKind::Label: return CreateLabelWidget(handle, parent);
         case TControlKind::Edit: {
             auto* edit = new QLineEdit(parent);
             QObject::connect(edit, &QLineEdit::textChanged, edit, [handle] {
@@ -112,46 +77,31 @@ QWidget* CreateWidget(WidgetHandle* handle, QWidget* parent) {
 
 }  // namespace
 
-QWidget* qtws::Widget(const TControl& control) {
-    return control.Handle() ? control.Handle()->widget : nullptr;
-}
-
-TControl* qtws::ControlOf(const QObject* widget) {
-    WidgetHandle* handle = Handles().value(widget);
-    return handle ? handle->control : nullptr;
-}
-
-bool qtws::Reporting(const WidgetHandle* handle) {
-    return quiet == 0 && handle && handle->control;
-}
-
 namespace widgetset {
 
 WidgetHandle* CreateHandle(TControl& control) {
     auto* handle = new WidgetHandle{&control};
-    ++quiet;
+    Quiet quiet;
     QWidget* parent = control.Parent() ? control.Parent()->Handle()->widget : nullptr;
     handle->widget = CreateWidget(handle, parent);
     handle->widget->setObjectName(ToQt(control.Name()));
-    Handles().insert(handle->widget, handle);
+    AttachHandle(handle->widget, handle);
     InstallKeyFilter(handle->widget);
     if (parent) handle->widget->show();  // a child shows with its window
-    --quiet;
     return handle;
 }
 
 void DestroyHandle(WidgetHandle* handle) {
-    ++quiet;
+    Quiet quiet;
     QWidget* widget = handle->widget;
     // A focused window that goes would hand the focus on through the form's rules.
     if (QWidget* focus = QApplication::focusWidget();
         focus && (focus == widget || widget->isAncestorOf(focus)))
         focus->clearFocus();
-    Handles().remove(widget);
+    DetachHandle(widget);
     handle->control = nullptr;
     delete widget;
     delete handle;
-    --quiet;
 }
 
 void SetBounds(WidgetHandle* handle, const TRect& bounds) {

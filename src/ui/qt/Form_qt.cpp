@@ -1,7 +1,6 @@
-// The window of a form: it reports resizing, the first activation, the close box and the keys
-// the component layer's rules speak of, and leaves every decision to the form.
+// The window of a form: its frame, its activation and the keys and typing the test hooks
+// deliver to it.
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -16,75 +15,6 @@ namespace vorsilan {
 using namespace qtws;
 
 namespace {
-
-TForm& FormOf(WidgetHandle* handle) {
-    return static_cast<TForm&>(*handle->control);
-}
-
-class FormWidget : public QWidget {
-public:
-    explicit FormWidget(WidgetHandle* handle) : handle_(handle) {
-        // The form's colour is the button face.
-        setAutoFillBackground(true);
-        setBackgroundRole(QPalette::Button);
-    }
-
-protected:
-    bool focusNextPrevChild(bool next) override {
-        if (Reporting(handle_)) FormOf(handle_).SelectNext(next);
-        return true;
-    }
-    bool event(QEvent* event) override {
-        bool handled = QWidget::event(event);
-        if (event->type() == QEvent::WindowActivate && Reporting(handle_))
-            FormOf(handle_).WidgetActivated();
-        return handled;
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (Reporting(handle_)) FormOf(handle_).WidgetResized();
-    }
-    void closeEvent(QCloseEvent* event) override {
-        event->ignore();  // the form decides, and hides the window itself
-        if (Reporting(handle_)) FormOf(handle_).WidgetCloseRequested();
-    }
-
-private:
-    WidgetHandle* handle_;
-};
-
-bool ToKey(const QKeyEvent& event, TKey& key) {
-    switch (event.key()) {
-        case Qt::Key_Tab: key = TKey::Tab; return true;
-        case Qt::Key_Backtab: key = TKey::BackTab; return true;
-        case Qt::Key_Return: key = TKey::Return; return true;
-        case Qt::Key_Enter: key = TKey::Enter; return true;
-        case Qt::Key_Space: key = TKey::Space; return true;
-        case Qt::Key_Escape: key = TKey::Escape; return true;
-        default: return false;
-    }
-}
-
-// Hands the keys of the component layer's rules to the form, before the widget sees them.
-class KeyFilter : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto* keyEvent = static_cast<QKeyEvent*>(event);
-        TKey key;
-        if (!ToKey(*keyEvent, key)) return false;
-        // A held Enter does not click again and again.
-        if ((key == TKey::Return || key == TKey::Enter) && keyEvent->isAutoRepeat()) return false;
-        TControl* control = ControlOf(watched);
-        if (!control || !control->Form() || !Reporting(control->Handle())) return false;
-        TForm* form = control->Form();
-        auto* widget = static_cast<QWidget*>(watched);
-        // Keys the focused widget passed on to its parents were handled already.
-        if (widget != Widget(*form) && widget != Widget(*form)->focusWidget()) return false;
-        auto* target = control == form ? nullptr : dynamic_cast<TWinControl*>(control);
-        return form->WidgetKeyDown(target, key);
-    }
-};
 
 struct KeyOf {
     Qt::Key key;
@@ -102,6 +32,8 @@ KeyOf QtKey(TKey key) {
         case TKey::Escape: return {Qt::Key_Escape, Qt::NoModifier, "\x1b"};
         case TKey::Left: return {Qt::Key_Left, Qt::NoModifier, ""};
         case TKey::Right: return {Qt::Key_Right, Qt::NoModifier, ""};
+        case TKey::Up: return {Qt::Key_Up, Qt::NoModifier, ""};
+        case TKey::Down: return {Qt::Key_Down, Qt::NoModifier, ""};
         case TKey::Home: return {Qt::Key_Home, Qt::NoModifier, ""};
         case TKey::End: return {Qt::Key_End, Qt::NoModifier, ""};
         case TKey::Backspace: return {Qt::Key_Backspace, Qt::NoModifier, "\b"};
@@ -115,23 +47,16 @@ QWidget* KeyTarget(WidgetHandle* form) {
     return focus ? focus : form->widget;
 }
 
-void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+// held: one of the repeats of a key held down, which come as press and release alike.
+void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text,
+             bool held = false) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text, held);
     QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text, held);
     QApplication::sendEvent(target, &release);
 }
 
 }  // namespace
-
-QWidget* qtws::CreateFormWidget(WidgetHandle* handle) {
-    return new FormWidget(handle);
-}
-
-void qtws::InstallKeyFilter(QWidget* widget) {
-    static KeyFilter filter;
-    widget->installEventFilter(&filter);
-}
 
 void qtws::CentreWindow(QWidget* window, QPoint centre) {
     QRect frame = window->frameGeometry();
@@ -174,9 +99,9 @@ void ClearFocus(WidgetHandle* form) {
     if (QWidget* focus = form->widget->focusWidget()) focus->clearFocus();
 }
 
-void SimulateKey(WidgetHandle* form, TKey key) {
+void SimulateKey(WidgetHandle* form, TKey key, bool held) {
     KeyOf qt = QtKey(key);
-    SendKey(KeyTarget(form), qt.key, qt.modifiers, qt.text);
+    SendKey(KeyTarget(form), qt.key, qt.modifiers, qt.text, held);
 }
 
 void SimulateTyping(WidgetHandle* form, const std::string& text) {

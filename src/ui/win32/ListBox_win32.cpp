@@ -4,8 +4,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
-#include "ListControls.h"
-#include "WidgetHandle.h"
+#include "Widgetset_win32.h"
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
@@ -18,11 +17,6 @@ using namespace win32;
 namespace {
 
 constexpr int kItemHeight = 16, kGlyphSize = 14;
-
-UINT DpiFor(const WidgetHandle* handle) {
-    TForm* form = handle->Control->Form();
-    return form && form->Handle() ? form->Handle()->Dpi : handle->Dpi;
-}
 
 bool HasGlyphs(const std::vector<TListItem>& items) {
     for (const TListItem& item : items)
@@ -62,7 +56,7 @@ void DrawItem(const DRAWITEMSTRUCT& draw) {
     auto* list = static_cast<TListBox*>(handle->Control);
     if (draw.itemID == static_cast<UINT>(-1) || draw.itemID >= list->Items().size()) return;
     const TListItem& item = list->Items()[draw.itemID];
-    UINT dpi = DpiFor(handle);
+    UINT dpi = FormDpi(handle);
     bool selected = draw.itemState & ODS_SELECTED, enabled = IsWindowEnabled(draw.hwndItem);
     HDC dc = draw.hDC;
     RECT area = draw.rcItem;
@@ -126,13 +120,13 @@ bool win32::ListOwnerDraw(UINT dpi, UINT message, LPARAM lParam) {
 namespace widgetset {
 
 void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
-    HWND window = list->Window;
+    HWND window = MadeWindow(list);
     SendMessageW(window, WM_SETREDRAW, FALSE, 0);
     SendMessageW(window, LB_RESETCONTENT, 0, 0);
     for (const TListItem& item : items)
         SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item.Text).c_str()));
     // Items with a folder need its height; text alone takes the font's, as a plain list does.
-    int height = Scale(kItemHeight, DpiFor(list));
+    int height = Scale(kItemHeight, FormDpi(list));
     if (!HasGlyphs(items)) {
         HDC dc = GetDC(window);
         HGDIOBJ old =
@@ -149,17 +143,18 @@ void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
 }
 
 int ListItemIndex(const WidgetHandle* list) {
+    if (!list->Window) return -1;
     LRESULT index = SendMessageW(list->Window, LB_GETCURSEL, 0, 0);
     return index == LB_ERR ? -1 : static_cast<int>(index);
 }
 
 void SetListItemIndex(WidgetHandle* list, int index) {
-    SendMessageW(list->Window, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(MadeWindow(list), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void SimulateDoubleClick(WidgetHandle* list, int index) {
-    HWND window = list->Window;
-    if (!IsWindowEnabled(window) || !IsWindowVisible(window)) return;
+    HWND window = MadeWindow(list);
+    if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
     SendMessageW(window, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
     RECT item{};
     if (SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(index),

@@ -3,8 +3,8 @@
 // After windows.h, which they need.
 #include <oleacc.h>
 
-#include "Accessible.h"
-#include "WidgetHandle.h"
+#include "Accessibility_win32.h"
+#include "Widgetset_win32.h"
 #include "ui/Widgetset.h"
 
 namespace vorsilan::widgetset {
@@ -35,14 +35,16 @@ void EndModal(WidgetHandle* form, WidgetHandle* owner) {
 }
 
 void SetDefaultButton(WidgetHandle* button, bool isDefault) {
-    SendMessageW(button->Window, BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    SendMessageW(win32::MadeWindow(button), BM_SETSTYLE,
+                 isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 void SetShowsPath(WidgetHandle* label) {
-    auto style = static_cast<DWORD>(GetWindowLongPtrW(label->Window, GWL_STYLE));
-    SetWindowLongPtrW(label->Window, GWL_STYLE,
+    HWND window = win32::MadeWindow(label);
+    auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    SetWindowLongPtrW(window, GWL_STYLE,
                       static_cast<LONG_PTR>(style | SS_PATHELLIPSIS | SS_NOPREFIX));
-    InvalidateRect(label->Window, nullptr, TRUE);
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 }  // namespace vorsilan::widgetset

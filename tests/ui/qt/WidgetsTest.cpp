@@ -10,8 +10,8 @@
 
 #include "Main.h"
 #include "ui/Application.h"
+#include "ui/qt/Glyph_qt.h"
 #include "ui/qt/Widgetset_qt.h"
-#include "ui/qt/Xpm.h"
 
 using vorsilan::TApplication;
 using vorsilan::TBitBtn;

@@ -25,7 +25,7 @@
 #include "ui/RadioGroup.h"
 #include "ui/SelectDirDlg.h"
 #include "ui/SpeedButton.h"
-#include "ui/win32/WidgetHandle.h"
+#include "ui/win32/Widgetset_win32.h"
 
 using namespace vorsilan;
 
@@ -235,21 +235,6 @@ TEST_F(Win32WidgetsetTest, SpeedButtonClicksWithoutTakingTheFocus) {
     EXPECT_EQ(browseClicks, 1);
 }
 
-TEST_F(Win32WidgetsetTest, ArrowsMoveTheCheckThroughTheGroup) {
-    group->Button(0)->SetFocus();
-    form->SimulateKey(TKey::Right);
-    EXPECT_EQ(group->ItemIndex(), 1);
-    EXPECT_EQ(form->FocusedControl(), group->Button(1));
-    form->SimulateKey(TKey::Right);
-    EXPECT_EQ(group->ItemIndex(), 0);
-    // Clicking an unchecked button checks it once: its taking the focus is no second click.
-    int clicks = 0;
-    group->Button(1)->OnClick = [&clicks](TObject*) { ++clicks; };
-    group->Button(1)->SimulateClick();
-    EXPECT_EQ(group->ItemIndex(), 1);
-    EXPECT_EQ(clicks, 1);
-}
-
 TEST_F(Win32WidgetsetTest, DisablingTheFocusedControlLeavesTheKeyboardWithTheForm) {
     // The focused button disabled itself, and through its panel.
     TControl* panel = form->Bind(TdlgMainControls::pnBottom);
@@ -416,6 +401,7 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
     std::string selectedDrive;
     bool ownerEnabled = true;
     HWND okButton = nullptr;
+    int closedHeight = 0, openHeight = 0;
     AnswerChooser([&](HWND chooser) {
         ASSERT_NE(chooser, nullptr);
         captions.push_back(TextOf(chooser));
@@ -440,6 +426,12 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
             }
             LRESULT selected = SendMessageW(child, CB_GETCURSEL, 0, 0);
             if (selected >= 0 && selected < count) selectedDrive = drives[selected];
+            // The box is as high as closed, and its open list reaches well below it.
+            RECT closed{}, open{};
+            GetWindowRect(child, &closed);
+            SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&open));
+            closedHeight = closed.bottom - closed.top;
+            openHeight = open.bottom - open.top;
         }
         ownerEnabled = IsWindowEnabled(WindowOf(form));
         ASSERT_NE(okButton, nullptr);
@@ -465,6 +457,9 @@ TEST_F(Win32WidgetsetTest, TheChooserHasItsCaptionsAndReturnsTheOpenFolder) {
     EXPECT_EQ(drives, letters);
     EXPECT_EQ(selectedDrive, (std::string{static_cast<char>(std::tolower(folder[0])), ':'}));
     EXPECT_FALSE(ownerEnabled);
+    EXPECT_GT(closedHeight, 0);
+    EXPECT_LT(closedHeight, 40);
+    EXPECT_GE(openHeight, closedHeight + 150);
 
     EXPECT_TRUE(IsWindowEnabled(WindowOf(form)));
     // A drive root keeps its backslash; Cancel leaves the text alone.

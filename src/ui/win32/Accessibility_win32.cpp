@@ -1,7 +1,10 @@
-#include "Accessible.h"
+#include "Accessibility_win32.h"
 
 #include <commctrl.h>
 #include <oleacc.h>
+
+#include <unordered_map>
+#include <utility>
 
 namespace vorsilan::win32 {
 
@@ -13,16 +16,63 @@ namespace {
 constexpr UINT_PTR kSubclassId = 0x4143;  // apart from the widgetset's own subclass
 const wchar_t kTextsProperty[] = L"Vorsilan.AccessibleTexts";
 
+// oleacc, ole32 and oleaut32 are loaded when a reader first asks: linked to the program, they
+// would be loaded at every start, read or not, and cost it a good part of its time under Wine.
+struct Libraries {
+    decltype(&CreateStdAccessibleObject) CreateStdAccessibleObject = nullptr;
+    decltype(&LresultFromObject) LresultFromObject = nullptr;
+    decltype(&CoInitializeEx) CoInitializeEx = nullptr;
+    decltype(&SysAllocStringLen) SysAllocStringLen = nullptr;
+    decltype(&VariantInit) VariantInit = nullptr;
+    decltype(&VariantClear) VariantClear = nullptr;
+    bool Loaded = false;
+};
+
+template <typename Function>
+void Resolve(Function& function, HMODULE library, const char* name) {
+    function =
+        library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)))
+                : nullptr;
+}
+
+const Libraries& Ole() {
+    static const Libraries libraries = [] {
+        Libraries found;
+        HMODULE oleacc = LoadLibraryW(L"oleacc.dll"), ole32 = LoadLibraryW(L"ole32.dll"),
+                oleaut32 = LoadLibraryW(L"oleaut32.dll");
+        Resolve(found.CreateStdAccessibleObject, oleacc, "CreateStdAccessibleObject");
+        Resolve(found.LresultFromObject, oleacc, "LresultFromObject");
+        Resolve(found.CoInitializeEx, ole32, "CoInitializeEx");
+        Resolve(found.SysAllocStringLen, oleaut32, "SysAllocStringLen");
+        Resolve(found.VariantInit, oleaut32, "VariantInit");
+        Resolve(found.VariantClear, oleaut32, "VariantClear");
+        found.Loaded = found.CreateStdAccessibleObject && found.LresultFromObject &&
+                       found.CoInitializeEx && found.SysAllocStringLen && found.VariantInit &&
+                       found.VariantClear;
+        return found;
+    }();
+    return libraries;
+}
+
 struct Texts {
     LONG Role = 0;
     std::wstring Name;
     std::wstring Description;
 };
 
+// The texts of the windows that answer by their own procedure, kept in the process: a window
+// property would cost a round trip to Wine's server for each window as it is made.
+std::unordered_map<HWND, Texts*>& OwnTexts() {
+    static std::unordered_map<HWND, Texts*> texts;
+    return texts;
+}
+
 // The window's texts while it lives; null once it is gone. Asked on the window's own thread,
 // where the calls of another process arrive (the thread is a single-threaded apartment).
 Texts* TextsOf(HWND window) {
-    return IsWindow(window) ? static_cast<Texts*>(GetPropW(window, kTextsProperty)) : nullptr;
+    if (!IsWindow(window)) return nullptr;
+    if (auto own = OwnTexts().find(window); own != OwnTexts().end()) return own->second;
+    return static_cast<Texts*>(GetPropW(window, kTextsProperty));
 }
 
 std::wstring WindowText(HWND window) {
@@ -97,13 +147,13 @@ HRESULT Answer(const std::wstring& text, BSTR* result) {
     if (!result) return E_POINTER;
     *result = nullptr;
     if (text.empty()) return S_FALSE;
-    *result = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    *result = Ole().SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *result ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT Answer(LONG value, VARIANT* result) {
     if (!result) return E_POINTER;
-    VariantInit(result);
+    Ole().VariantInit(result);
     V_VT(result) = VT_I4;
     V_I4(result) = value;
     return S_OK;
@@ -198,11 +248,11 @@ public:
         if (!TextsOf(window_)) return RPC_E_DISCONNECTED;
         if (!IsSelf(child)) return standard_->get_accState(child, state);
         VARIANT standard;
-        VariantInit(&standard);
+        Ole().VariantInit(&standard);
         LONG states = 0;
         if (SUCCEEDED(standard_->get_accState(child, &standard)) && V_VT(&standard) == VT_I4)
             states = V_I4(&standard);
-        VariantClear(&standard);
+        Ole().VariantClear(&standard);
         return Answer(StatesOf(window_, states), state);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -282,8 +332,8 @@ private:
 // The calls of a reader in another process come through COM into this thread's message loop.
 bool ApartmentReady() {
     static bool ready = false;
-    if (!ready) {
-        HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (!ready && Ole().Loaded) {
+        HRESULT result = Ole().CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         ready = SUCCEEDED(result) || result == RPC_E_CHANGED_MODE;
     }
     return ready;
@@ -292,34 +342,26 @@ bool ApartmentReady() {
 LRESULT AnswerObject(HWND window, WPARAM wParam, LONG object) {
     if (!ApartmentReady()) return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&standard))) ||
+    if (FAILED(Ole().CreateStdAccessibleObject(window, object, __uuidof(IAccessible),
+                                               reinterpret_cast<void**>(&standard))) ||
         !standard)
         return 0;
     auto* accessible = new Accessible(window, object, standard);
-    LRESULT result =
-        LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(accessible));
+    LRESULT result = Ole().LresultFromObject(__uuidof(IAccessible), wParam,
+                                             static_cast<IAccessible*>(accessible));
     accessible->Release();
     return result;
 }
 
 LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                UINT_PTR /*id*/, DWORD_PTR data) {
+                                UINT_PTR /*id*/, DWORD_PTR /*data*/) {
     switch (message) {
-        case WM_GETOBJECT: {
-            // The object id is a 32-bit value; Wine passes it without sign extension.
-            auto object = static_cast<LONG>(static_cast<DWORD>(lParam));
-            if (object == OBJID_CLIENT || object == OBJID_WINDOW) {
-                // Failing, the standard object answers instead.
-                LRESULT result = AnswerObject(window, wParam, object);
-                if (result > 0) return result;
-            }
+        case WM_GETOBJECT:
+            if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
             break;
-        }
         case WM_NCDESTROY:
             RemoveWindowSubclass(window, AccessibleProc, kSubclassId);
-            RemovePropW(window, kTextsProperty);
-            delete reinterpret_cast<Texts*>(data);
+            delete static_cast<Texts*>(RemovePropW(window, kTextsProperty));
             break;
         default: break;
     }
@@ -327,6 +369,28 @@ LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 }  // namespace
+
+LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam) {
+    // The object id is a 32-bit value; Wine passes it without sign extension.
+    auto object = static_cast<LONG>(static_cast<DWORD>(lParam));
+    if (object != OBJID_CLIENT && object != OBJID_WINDOW) return 0;
+    // Failing, the standard object answers instead.
+    LRESULT result = AnswerObject(window, wParam, object);
+    return result > 0 ? result : 0;
+}
+
+void ForgetAccessible(HWND window) {
+    if (auto own = OwnTexts().find(window); own != OwnTexts().end()) {
+        delete own->second;
+        OwnTexts().erase(own);
+    }
+}
+
+void MakeAccessibleByProcedure(HWND window, LONG role, std::wstring_view name,
+                               std::wstring_view description) {
+    delete std::exchange(OwnTexts()[window],
+                         new Texts{role, std::wstring(name), std::wstring(description)});
+}
 
 void MakeAccessible(HWND window, LONG role) {
     if (TextsOf(window)) return;

@@ -5,61 +5,56 @@
 #include <commctrl.h>
 
 #include <string>
-#include <string_view>
 
 #include "ui/Control.h"
 #include "ui/FormDescription.h"
 
 // What the Win32 widgetset keeps for one control's window. Geometry is held in logical pixels
-// (96 dots per inch) and put on the screen scaled to the form's resolution.
+// (96 dots per inch) and put on the screen scaled to the form's resolution. A form's child
+// windows are made only when the form is first shown, or a window is needed before: until then
+// the handle holds what the window is to be made with.
 struct vorsilan::WidgetHandle {
     TControl* Control = nullptr;
     HWND Window = nullptr;
     TRect Bounds;  // relative to the parent, logical; a form's is its client area on the screen
     TFont Font;
+    std::string Text;  // caption, or an edit's text until its window is made
+    bool Enabled = true;
+    bool Visible = true;
+    bool Checked = false;  // radio buttons, until the window is made
+    std::string AccessibleName;
+    std::string AccessibleDescription;
     TBevelCut Bevel = TBevelCut::bvNone;
     std::string Glyph;
     HIMAGELIST Glyphs = nullptr;
+    // A system control's own window procedure, which ControlProc hands on to.
+    WNDPROC BaseProc = nullptr;
     bool Destroying = false;
-    // Forms: the resolution they are drawn at, the smallest client size, and the control that
-    // had the focus when the window was last deactivated.
+    // Forms: the resolution they are drawn at and the smallest client size.
     UINT Dpi = 96;
     int MinClientWidth = 0;
     int MinClientHeight = 0;
-    HWND LastFocus = nullptr;
-    bool Activated = false;
+    // Forms: the child windows are made.
+    bool ChildrenMade = false;
     // Set once the widget reports to its control: a window reports nothing while it is made.
     bool Reporting = false;
     // Radio buttons: taking the focus, which the system reports as a click.
     bool TakingFocus = false;
     // Speed buttons: pressed by the left mouse button, which is still down.
     bool Pressed = false;
+    // Drop-down boxes: made with their font, their open list's height kept from now on.
+    bool KeepsListHeight = false;
 };
 
 namespace vorsilan::win32 {
 
-// UTF-8, the component layer's text, to the UTF-16 of the W calls, and back.
-std::wstring Wide(std::string_view text);
-std::string Utf8(std::wstring_view text);
-
-// Ties a window to its widget, and unties it when the window goes.
+// Ties a window to its widget, and unties it when the window goes. Looked up for every message,
+// the tie is kept in the process, not in a window property: a round trip to Wine's server each.
 void AttachHandle(HWND window, WidgetHandle* handle);
 void DetachHandle(HWND window);
-// The widget a window belongs to, or null.
+// The widget a window belongs to, or null (for windows not the widgetset's).
 WidgetHandle* HandleOf(HWND window);
 // The form whose window is, or holds, window; null for other windows.
 WidgetHandle* FormHandleOf(HWND window);
-
-// The resolution the window is shown at: its monitor's under per-monitor awareness, the
-// system's otherwise.
-UINT DpiOf(HWND window);
-// The primary monitor's resolution, which screen coordinates are given in.
-UINT PrimaryDpi();
-// Logical pixels at 96 dots per inch to device pixels at dpi, and back (rounded).
-int Scale(int logical, UINT dpi);
-int Unscale(int device, UINT dpi);
-
-// The dialog's font, at dpi: the face asked for, at its point size.
-HFONT FontFor(const TFont& font, UINT dpi);
 
 }  // namespace vorsilan::win32

@@ -1,4 +1,4 @@
-#include "Xpm.h"
+#include "Glyph_qt.h"
 
 #include <QFile>
 #include <QImage>

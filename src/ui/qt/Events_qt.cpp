@@ -1,0 +1,132 @@
+// What the widgets report, translated into the components' few events: a form's resizing,
+// activation, close box and Tab, the keys of the component layer's rules before any widget
+// sees them, a label's font, every button's click. Every decision is the components'.
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QWidget>
+
+#include "Widgetset_qt.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+
+namespace vorsilan::qtws {
+
+namespace {
+
+TForm& FormOf(WidgetHandle* handle) {
+    return static_cast<TForm&>(*handle->control);
+}
+
+// A label that sizes itself again whenever the font it is drawn in changes, which for a widget
+// is known only once it is polished.
+class LabelWidget : public QLabel {
+public:
+    LabelWidget(WidgetHandle* handle, QWidget* parent) : QLabel(parent), handle_(handle) {}
+
+protected:
+    bool event(QEvent* event) override {
+        bool handled = QLabel::event(event);
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) &&
+            Reporting(handle_))
+            static_cast<TLabel*>(handle_->control)->WidgetFontChanged();
+        return handled;
+    }
+
+private:
+    WidgetHandle* handle_;
+};
+
+class FormWidget : public QWidget {
+public:
+    explicit FormWidget(WidgetHandle* handle) : handle_(handle) {
+        // The form's colour is the button face.
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Button);
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        if (Reporting(handle_)) FormOf(handle_).SelectNext(next);
+        return true;
+    }
+    bool event(QEvent* event) override {
+        bool handled = QWidget::event(event);
+        if (event->type() == QEvent::WindowActivate && Reporting(handle_))
+            FormOf(handle_).WidgetActivated();
+        else if (event->type() == QEvent::WindowDeactivate && Reporting(handle_))
+            FormOf(handle_).WidgetDeactivated();
+        return handled;
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (Reporting(handle_)) FormOf(handle_).WidgetResized();
+    }
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();  // the form decides, and hides the window itself
+        if (Reporting(handle_)) FormOf(handle_).WidgetCloseRequested();
+    }
+
+private:
+    WidgetHandle* handle_;
+};
+
+bool ToKey(const QKeyEvent& event, TKey& key) {
+    switch (event.key()) {
+        case Qt::Key_Tab: key = TKey::Tab; return true;
+        case Qt::Key_Backtab: key = TKey::BackTab; return true;
+        case Qt::Key_Return: key = TKey::Return; return true;
+        case Qt::Key_Enter: key = TKey::Enter; return true;
+        case Qt::Key_Space: key = TKey::Space; return true;
+        case Qt::Key_Escape: key = TKey::Escape; return true;
+        case Qt::Key_Left: key = TKey::Left; return true;
+        case Qt::Key_Right: key = TKey::Right; return true;
+        case Qt::Key_Up: key = TKey::Up; return true;
+        case Qt::Key_Down: key = TKey::Down; return true;
+        default: return false;
+    }
+}
+
+// Hands the keys of the component layer's rules to the form, before the widget sees them.
+class KeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        TKey key;
+        if (!ToKey(*keyEvent, key)) return false;
+        TControl* control = ControlOf(watched);
+        if (!control || !control->Form() || !Reporting(control->Handle())) return false;
+        TForm* form = control->Form();
+        auto* widget = static_cast<QWidget*>(watched);
+        // Keys the focused widget passed on to its parents were handled already.
+        if (widget != Widget(*form) && widget != Widget(*form)->focusWidget()) return false;
+        auto* target = control == form ? nullptr : dynamic_cast<TWinControl*>(control);
+        return form->WidgetKeyDown(target, key, keyEvent->isAutoRepeat());
+    }
+};
+
+}  // namespace
+
+QWidget* CreateFormWidget(WidgetHandle* handle) {
+    return new FormWidget(handle);
+}
+
+void InstallKeyFilter(QWidget* widget) {
+    static KeyFilter filter;
+    widget->installEventFilter(&filter);
+}
+
+QWidget* CreateLabelWidget(WidgetHandle* handle, QWidget* parent) {
+    return new LabelWidget(handle, parent);
+}
+
+void ReportClicks(QAbstractButton* button, WidgetHandle* handle) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [handle] {
+        if (Reporting(handle)) handle->control->WidgetClicked();
+    });
+}
+
+}  // namespace vorsilan::qtws

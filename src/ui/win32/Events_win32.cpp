@@ -1,0 +1,271 @@
+// The window procedures: what the windows report, translated into the components' few
+// events, and the keys the component layer sees before any window.
+#include <windows.h>
+// After windows.h, which they need.
+#include <commctrl.h>
+
+#include <optional>
+
+#include "Accessibility_win32.h"
+#include "Widgetset_win32.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/RadioGroup.h"
+#include "ui/Widgetset.h"
+
+namespace vorsilan::win32 {
+
+namespace {
+
+void OnCommand(WPARAM wParam, LPARAM lParam) {
+    WidgetHandle* handle = HandleOf(reinterpret_cast<HWND>(lParam));
+    if (!handle || handle->Destroying || !handle->Reporting) return;
+    WORD code = HIWORD(wParam);
+    switch (handle->Control->Kind()) {
+        case TControlKind::Edit:
+            if (code == EN_CHANGE) static_cast<TEdit*>(handle->Control)->WidgetTextChanged();
+            break;
+        case TControlKind::GroupButton:
+            // A radio button that takes the focus unchecked reports a click; only the user's
+            // own click (or Space) counts.
+            if (code == BN_CLICKED && !handle->TakingFocus) handle->Control->WidgetClicked();
+            break;
+        case TControlKind::BitBtn:
+            if (code == BN_CLICKED) handle->Control->WidgetClicked();
+            break;
+        case TControlKind::ListBox:
+        case TControlKind::OutlineListBox:
+        case TControlKind::ComboBox: ListCommand(handle, code); break;
+        default: break;
+    }
+}
+
+bool Inside(HWND window, LPARAM lParam) {
+    RECT area;
+    GetClientRect(window, &area);
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    return PtInRect(&area, at) != FALSE;
+}
+
+std::optional<TKey> KeyOf(WPARAM key, LPARAM flags) {
+    bool control = GetKeyState(VK_CONTROL) < 0, menu = GetKeyState(VK_MENU) < 0;
+    if (control || menu) return std::nullopt;
+    switch (key) {
+        case VK_TAB: return GetKeyState(VK_SHIFT) < 0 ? TKey::BackTab : TKey::Tab;
+        case VK_RETURN: return (flags & (1 << 24)) ? TKey::Enter : TKey::Return;
+        case VK_SPACE: return TKey::Space;
+        case VK_ESCAPE: return TKey::Escape;
+        case VK_LEFT: return TKey::Left;
+        case VK_RIGHT: return TKey::Right;
+        case VK_UP: return TKey::Up;
+        case VK_DOWN: return TKey::Down;
+        case VK_HOME: return TKey::Home;
+        case VK_END: return TKey::End;
+        case VK_BACK: return TKey::Backspace;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// The control a window stands for, walking up to it from a window inside it; null for the form.
+TWinControl* ControlOfWindow(HWND window, HWND formWindow) {
+    for (HWND at = window; at && at != formWindow; at = GetParent(at)) {
+        WidgetHandle* handle = HandleOf(at);
+        if (handle && !handle->Destroying)
+            if (auto* control = dynamic_cast<TWinControl*>(handle->Control)) return control;
+    }
+    return nullptr;
+}
+
+// What every window of the widgetset does as it goes: it stops answering a reader and leaves
+// its handle.
+void Forget(HWND window, WidgetHandle* handle) {
+    ForgetAccessible(window);
+    DetachHandle(window);
+    handle->Window = nullptr;
+}
+
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WidgetHandle* handle = HandleOf(window);
+    if (handle && message == WM_NCDESTROY) Forget(window, handle);
+    if (!handle || handle->Destroying) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_GETOBJECT:
+            if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
+            break;
+        case WM_SIZE:
+            if (handle->Reporting) FormOf(handle).WidgetResized();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            if (handle->MinClientWidth <= 0 && handle->MinClientHeight <= 0) break;
+            RECT frame = FrameForClient(window, Scale(handle->MinClientWidth, handle->Dpi),
+                                        Scale(handle->MinClientHeight, handle->Dpi), handle->Dpi);
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+            return 0;
+        }
+        case WM_ACTIVATE:
+            // The form puts the focus; the default would put it on the frame.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                FormOf(handle).WidgetDeactivated();
+                return 0;
+            }
+            if (HIWORD(wParam)) return 0;  // minimised
+            FormOf(handle).WidgetActivated();
+            // Without a control to take it, the keyboard stays with the window.
+            if (!GetFocus() || !IsChild(window, GetFocus())) ::SetFocus(window);
+            return 0;
+        case WM_CLOSE: FormOf(handle).WidgetCloseRequested(); return 0;
+        case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        // The list boxes draw their items (ListBox_win32).
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            if (ListOwnerDraw(handle->Dpi, message, lParam)) return TRUE;
+            break;
+        case WM_DPICHANGED: {
+            handle->Dpi = HIWORD(wParam);
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            Rescale(*handle->Control);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WidgetHandle* handle = HandleOf(window);
+    if (!handle) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_GETOBJECT:
+            if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
+            break;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            RECT area;
+            GetClientRect(window, &area);
+            if (handle->Bevel == TBevelCut::bvLowered)
+                DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
+            else if (handle->Bevel == TBevelCut::bvRaised)
+                DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_COMMAND: OnCommand(wParam, lParam); return 0;
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            if (ListOwnerDraw(FormDpi(handle), message, lParam)) return TRUE;
+            break;
+        case WM_NCDESTROY: Forget(window, handle); break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The system's own controls, with what the component layer needs on top: a group box passes
+// its radio buttons' notifications on, and a speed button works the mouse without ever taking
+// the focus.
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WidgetHandle* handle = HandleOf(window);
+    WNDPROC base = handle->BaseProc;
+    TControlKind kind = handle->Control->Kind();
+    if (kind == TControlKind::ComboBox && (message == WM_WINDOWPOSCHANGING || message == WM_SIZE))
+        return ComboBoxProc(handle, window, message, wParam, lParam);
+    switch (message) {
+        case WM_GETOBJECT:
+            if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
+            break;
+        case WM_COMMAND:
+            if (kind == TControlKind::RadioGroup) {
+                OnCommand(wParam, lParam);
+                return 0;
+            }
+            break;
+        case WM_ERASEBKGND:
+            // A group box paints only its frame; its panel clips it out, so it fills itself.
+            if (kind == TControlKind::RadioGroup) {
+                RECT area;
+                GetClientRect(window, &area);
+                FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+                return 1;
+            }
+            break;
+        case WM_SETFOCUS:
+            if (kind == TControlKind::GroupButton) {
+                handle->TakingFocus = true;
+                LRESULT result = CallWindowProcW(base, window, message, wParam, lParam);
+                handle->TakingFocus = false;
+                return result;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (kind == TControlKind::SpeedButton) {
+                handle->Pressed = true;
+                SetCapture(window);
+                SendMessageW(window, BM_SETSTATE, TRUE, 0);
+                return 0;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (kind == TControlKind::SpeedButton && handle->Pressed) {
+                SendMessageW(window, BM_SETSTATE, Inside(window, lParam), 0);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (kind == TControlKind::SpeedButton && handle->Pressed) {
+                handle->Pressed = false;
+                ReleaseCapture();
+                SendMessageW(window, BM_SETSTATE, FALSE, 0);
+                if (Inside(window, lParam) && IsWindowEnabled(window) && handle->Reporting)
+                    handle->Control->WidgetClicked();
+                return 0;
+            }
+            break;
+        case WM_CAPTURECHANGED:
+            if (kind == TControlKind::SpeedButton && handle->Pressed) {
+                handle->Pressed = false;
+                SendMessageW(window, BM_SETSTATE, FALSE, 0);
+            }
+            break;
+        case WM_NCDESTROY:
+            // Whatever comes after goes to the control's own procedure.
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
+            Forget(window, handle);
+            break;
+        default: break;
+    }
+    return CallWindowProcW(base, window, message, wParam, lParam);
+}
+
+// A key pressed at target, for the component layer first; true when it used the key and the
+// window must not see it.
+bool ComponentKey(HWND target, TKey key, bool repeated) {
+    WidgetHandle* form = FormHandleOf(target);
+    if (!form || form->Destroying || !form->Reporting) return false;
+    TWinControl* control = ControlOfWindow(target, form->Window);
+    return FormOf(form).WidgetKeyDown(control, key, repeated);
+}
+
+bool PreTranslate(const MSG& message) {
+    if (message.message != WM_KEYDOWN) return false;
+    WidgetHandle* form = FormHandleOf(message.hwnd);
+    if (!form) return false;
+    std::optional<TKey> key = KeyOf(message.wParam, message.lParam);
+    // Bit 30: the key was down already, this is one of its repeats.
+    return key && ComponentKey(message.hwnd, *key, (message.lParam & (1 << 30)) != 0);
+}
+
+void Handle(MSG& message) {
+    if (PreTranslate(message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+}  // namespace vorsilan::win32

@@ -1,0 +1,142 @@
+// The window of a form: its frame around the client area, its resolution, its activation and
+// the keys and typing the test hooks deliver to it.
+#include <windows.h>
+
+#include "Widgetset_win32.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/Widgetset.h"
+
+namespace vorsilan::win32 {
+
+namespace {
+
+UINT VirtualKeyOf(TKey key) {
+    switch (key) {
+        case TKey::Tab:
+        case TKey::BackTab: return VK_TAB;
+        case TKey::Return:
+        case TKey::Enter: return VK_RETURN;
+        case TKey::Space: return VK_SPACE;
+        case TKey::Escape: return VK_ESCAPE;
+        case TKey::Left: return VK_LEFT;
+        case TKey::Right: return VK_RIGHT;
+        case TKey::Up: return VK_UP;
+        case TKey::Down: return VK_DOWN;
+        case TKey::Home: return VK_HOME;
+        case TKey::End: return VK_END;
+        case TKey::Backspace: return VK_BACK;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TForm& FormOf(WidgetHandle* form) {
+    return *static_cast<TForm*>(form->Control);
+}
+
+RECT FrameForClient(HWND window, int width, int height, UINT dpi) {
+    RECT frame{0, 0, width, height};
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32"), "AdjustWindowRectExForDpi")));
+    if (adjustForDpi)
+        adjustForDpi(&frame, style, FALSE, exStyle, dpi);
+    else
+        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return frame;
+}
+
+// Everything on the form again at the form's resolution now: places, fonts, glyphs.
+void Rescale(TControl& control) {
+    WidgetHandle* handle = control.Handle();
+    if (control.Kind() != TControlKind::Form && handle->Window) {
+        PlaceChild(handle);
+        SendMessageW(handle->Window, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(FontFor(handle->Font, FormDpi(handle))), TRUE);
+        if (control.Kind() == TControlKind::BitBtn) ApplyGlyph(handle);
+        if (auto* label = dynamic_cast<TLabel*>(&control)) label->WidgetFontChanged();
+    }
+    if (auto* container = dynamic_cast<TWinControl*>(&control))
+        for (TControl* child : container->Controls()) Rescale(*child);
+}
+
+}  // namespace vorsilan::win32
+
+namespace vorsilan::widgetset {
+
+using namespace vorsilan::win32;
+
+TRect FrameBounds(const WidgetHandle* form) {
+    RECT frame;
+    GetWindowRect(form->Window, &frame);
+    UINT dpi = form->Dpi;
+    return {Unscale(frame.left, dpi), Unscale(frame.top, dpi),
+            Unscale(frame.right - frame.left, dpi), Unscale(frame.bottom - frame.top, dpi)};
+}
+
+void MoveFrameTo(WidgetHandle* form, TPoint topLeft) {
+    int left = Scale(topLeft.X, form->Dpi), top = Scale(topLeft.Y, form->Dpi);
+    RECT frame;
+    // The frame centred again where it is already moves nothing.
+    if (GetWindowRect(form->Window, &frame) && frame.left == left && frame.top == top) return;
+    SetWindowPos(form->Window, nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetMinimumClientSize(WidgetHandle* form, int width, int height) {
+    form->MinClientWidth = width;
+    form->MinClientHeight = height;
+}
+
+bool IsActive(const WidgetHandle* form) {
+    return form->Window && GetActiveWindow() == form->Window;
+}
+
+void Activate(WidgetHandle* form) {
+    SetForegroundWindow(form->Window);
+    SetActiveWindow(form->Window);
+}
+
+TWinControl* FocusedControl(const WidgetHandle* form) {
+    HWND focus = GetFocus();
+    if (!focus || !IsChild(form->Window, focus)) return nullptr;
+    return ControlOfWindow(focus, form->Window);
+}
+
+void ClearFocus(WidgetHandle* form) {
+    // The keyboard stays with the window, so that the next Tab reaches the form.
+    if (FocusedControl(form)) ::SetFocus(form->Window);
+}
+
+void SimulateKey(WidgetHandle* form, TKey key, bool held) {
+    HWND focus = GetFocus();
+    HWND target =
+        focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
+    if (ComponentKey(target, key, held)) return;
+    UINT code = VirtualKeyOf(key);
+    UINT scan = MapVirtualKeyW(code, MAPVK_VK_TO_VSC);
+    LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+    if (key == TKey::Enter) down |= 1 << 24;
+    if (held) down |= 1 << 30;
+    SendMessageW(target, WM_KEYDOWN, code, down);
+    wchar_t typed = key == TKey::Space ? L' ' : key == TKey::Backspace ? L'\b' : 0;
+    if (typed && IsWindow(target)) SendMessageW(target, WM_CHAR, typed, down);
+    if (IsWindow(target))
+        SendMessageW(target, WM_KEYUP, code, down | (1u << 30) | (static_cast<LPARAM>(1u) << 31));
+}
+
+void SimulateTyping(WidgetHandle* form, const std::string& text) {
+    HWND target = GetFocus();
+    if (!target || (target != form->Window && !IsChild(form->Window, target))) return;
+    for (wchar_t unit : Wide(text)) SendMessageW(target, WM_CHAR, unit, 1);
+}
+
+void SimulateCloseBox(WidgetHandle* form) {
+    SendMessageW(form->Window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+}  // namespace vorsilan::widgetset

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "WidgetHandle_win32.h"
+
+// What the Win32 widgetset's files share: the window classes, text conversion, resolution and
+// fonts, and the window procedures the loop and the controls hand messages to.
+namespace vorsilan::win32 {
+
+inline constexpr wchar_t kFormClass[] = L"VorsilanForm";
+inline constexpr wchar_t kPanelClass[] = L"VorsilanPanel";
+
+HINSTANCE Instance();
+// Registers the form's and the panel's window classes, and the loop's own (Application_win32).
+void RegisterClasses();
+
+// UTF-8, the component layer's text, to the UTF-16 of the W calls, and back.
+inline std::wstring Wide(std::string_view text) {
+    if (text.empty()) return {};
+    int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+inline std::string Utf8(std::wstring_view text) {
+    if (text.empty()) return {};
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                     nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                        length, nullptr, nullptr);
+    return narrow;
+}
+
+// The resolution the window is shown at: its monitor's under per-monitor awareness, the
+// system's otherwise.
+UINT DpiOf(HWND window);
+// The primary monitor's resolution, which screen coordinates are given in.
+UINT PrimaryDpi();
+// Logical pixels at 96 dots per inch to device pixels at dpi, and back (rounded).
+inline int Scale(int logical, UINT dpi) {
+    return MulDiv(logical, static_cast<int>(dpi), 96);
+}
+
+inline int Unscale(int device, UINT dpi) {
+    return MulDiv(device, 96, static_cast<int>(dpi));
+}
+
+// The dialog's font, at dpi: the face asked for, at its point size.
+HFONT FontFor(const TFont& font, UINT dpi);
+
+// Makes the child windows of a form not made yet, each at its bounds with its text, font and
+// state (Control_win32).
+void MakeChildWindows(WidgetHandle* form);
+// The form a form's handle stands for; the resolution a control's form is drawn at.
+TForm& FormOf(WidgetHandle* form);
+UINT FormDpi(const WidgetHandle* handle);
+// The frame rectangle around a client area of that size, for window's styles (Form_win32).
+RECT FrameForClient(HWND window, int width, int height, UINT dpi);
+// Everything on the form again at the form's resolution now: places, fonts, glyphs.
+void Rescale(TControl& control);
+// Puts a child window at its logical bounds, scaled (Control_win32).
+void PlaceChild(WidgetHandle* handle);
+// Gives a bitmap button the image list of its glyph at its form's resolution (BitBtn_win32).
+void ApplyGlyph(WidgetHandle* handle);
+
+// The handle's window, made now (with the rest of its form's) if it is not yet: for what has
+// to be done on the window itself (Control_win32).
+HWND MadeWindow(WidgetHandle* handle);
+
+// The list boxes and the drop-down box (ListBox_win32, ComboBox_win32): the system class, style
+// and extended style of their windows; a notification (WM_COMMAND's code) from one; the drawing
+// of a list's items (WM_MEASUREITEM and WM_DRAWITEM, sent to its parent window drawn at dpi),
+// false for any other control's.
+void ListWindowClass(TControlKind kind, const wchar_t*& windowClass, DWORD& style, DWORD& exStyle);
+void ListCommand(WidgetHandle* handle, WORD code);
+bool ListOwnerDraw(UINT dpi, UINT message, LPARAM lParam);
+// The height of a drop-down box's open list, logical: the box's window is made that much
+// taller, which the box keeps as its list's height.
+inline constexpr int kDropDownListHeight = 180;
+// A drop-down box's WM_WINDOWPOSCHANGING and WM_SIZE, which ControlProc hands it: it keeps its
+// open list's height when the component layer places it.
+LRESULT ComboBoxProc(WidgetHandle* handle, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window procedures (Events_win32): the form's and the panel's classes, and the one every
+// system control of a form is given instead of its own, which it hands on to (the handle's
+// BaseProc). Each answers a screen reader itself (AnswerAccessible).
+LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The control a window stands for, walking up to it from a window inside it; null for the form.
+TWinControl* ControlOfWindow(HWND window, HWND formWindow);
+// A key pressed at target (repeated: held down), for the component layer first; true when it
+// used the key and the window must not see it.
+bool ComponentKey(HWND target, TKey key, bool repeated);
+// One message of the loop: the component layer's keys first, then the window's.
+void Handle(MSG& message);
+
+}  // namespace vorsilan::win32
