@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "WidgetHandle_win32.h"
+#include "platform/Utf16_win32.h"
 
 // What the Win32 widgetset's files share: the window classes, text conversion, resolution and
 // fonts, and the window procedures the loop and the controls hand messages to.
@@ -19,25 +20,8 @@ HINSTANCE Instance();
 void RegisterClasses();
 
 // UTF-8, the component layer's text, to the UTF-16 of the W calls, and back.
-inline std::wstring Wide(std::string_view text) {
-    if (text.empty()) return {};
-    int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
-}
-
-inline std::string Utf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
-                        length, nullptr, nullptr);
-    return narrow;
-}
+using vorsilan::Utf8;
+using vorsilan::Wide;
 
 // The resolution the window is shown at: its monitor's under per-monitor awareness, the
 // system's otherwise.
