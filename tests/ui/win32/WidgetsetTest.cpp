@@ -223,6 +223,24 @@ TEST_F(Win32WidgetsetTest, KeysReachNoDialogManager) {
     EXPECT_EQ(cancelClicks, 0);
 }
 
+TEST_F(Win32WidgetsetTest, AltAndALabelsLetterFocusesItsControl) {
+    auto* label = form->Bind(TdlgMainControls::Label2);
+    label->SetCaption("GPL &folder");
+    label->SetFocusControl(edit);
+    ok->SetFocus();
+    for (UINT key : {UINT('X'), UINT('F')}) {  // a letter no label marks, then the label's
+        PostMessageW(WindowOf(ok), WM_SYSKEYDOWN, key, 0x20000001);
+        PostMessageW(WindowOf(ok), WM_SYSKEYUP, key, 0xE0000001);
+        application.ProcessMessages();
+        EXPECT_EQ(form->FocusedControl(), key == 'F' ? static_cast<TWinControl*>(edit) : ok);
+    }
+    edit->SetEnabled(false);
+    ok->SetFocus();
+    PostMessageW(WindowOf(ok), WM_SYSKEYDOWN, 'F', 0x20000001);
+    application.ProcessMessages();
+    EXPECT_EQ(form->FocusedControl(), ok) << "a disabled control takes no focus";
+}
+
 TEST_F(Win32WidgetsetTest, SpeedButtonClicksWithoutTakingTheFocus) {
     edit->SetFocus();
     browse->SimulateClick();
