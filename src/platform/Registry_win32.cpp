@@ -62,23 +62,30 @@ LONG CreateCopy(const std::string& copyPath, HKEY* key) {
                              nullptr);
 }
 
-// Whether Windows refuses this process the machine-wide key: full access to it is denied, or it
-// is missing and the nearest key above it that exists takes no new key from this process. That
-// is a standard user's lot, and an administrator's without elevation. Asking the parent rather
-// than trying to create the key leaves nothing behind and gives the same answer.
-bool MachineKeyRefused(RootKey root, const std::string& path) {
-    HKEY key = nullptr;
-    LONG status = OpenMachineKey(root, path, KEY_ALL_ACCESS, &key);
-    if (status == ERROR_SUCCESS) ::RegCloseKey(key);
-    if (status != ERROR_FILE_NOT_FOUND) return status == ERROR_ACCESS_DENIED;
+// Whether Windows refuses this process the machine-wide key, given how opening it with full
+// access went: that was denied, or the key is missing and the nearest key above it that exists
+// takes no new key from this process. That is a standard user's lot, and an administrator's
+// without elevation. Asking the parent rather than trying to create the key leaves nothing
+// behind and gives the same answer.
+bool MachineKeyRefused(RootKey root, const std::string& path, LONG fullAccessStatus) {
+    if (fullAccessStatus != ERROR_FILE_NOT_FOUND) return fullAccessStatus == ERROR_ACCESS_DENIED;
     std::string parent = path;
     for (auto cut = parent.rfind('\\'); cut != std::string::npos; cut = parent.rfind('\\')) {
         parent.resize(cut);
-        status = OpenMachineKey(root, parent, KEY_CREATE_SUB_KEY, &key);
+        HKEY key = nullptr;
+        LONG status = OpenMachineKey(root, parent, KEY_CREATE_SUB_KEY, &key);
         if (status == ERROR_SUCCESS) ::RegCloseKey(key);
         if (status != ERROR_FILE_NOT_FOUND) return status == ERROR_ACCESS_DENIED;
     }
     return false;
+}
+
+// The same, trying the key with full access first.
+bool MachineKeyRefused(RootKey root, const std::string& path) {
+    HKEY key = nullptr;
+    LONG status = OpenMachineKey(root, path, KEY_ALL_ACCESS, &key);
+    if (status == ERROR_SUCCESS) ::RegCloseKey(key);
+    return MachineKeyRefused(root, path, status);
 }
 
 void CloseIfOpen(HKEY& key) {
@@ -120,6 +127,23 @@ struct TRegistry::System {
     HKEY copy = nullptr;
     std::string copyPath;
 
+    // Opens the key as this process finds it; on failure nothing stays open.
+    LONG Open(RootKey root, const std::string& path) {
+        LONG status = OpenMachineKey(root, path, KEY_ALL_ACCESS, &machine);
+        if (status == ERROR_SUCCESS) return status;
+        machine = nullptr;
+        std::string part = VirtualizedPart(root, path);
+        if (part.empty() || !MachineKeyRefused(root, path, status)) return status;
+        // A virtualized program finds the key when its copy exists or the machine-wide one can
+        // be read.
+        copyPath = CopyPath(part);
+        if (OpenCopy(copyPath, &copy) != ERROR_SUCCESS) copy = nullptr;
+        if (OpenMachineKey(root, path, KEY_READ, &machine) != ERROR_SUCCESS) machine = nullptr;
+        if (copy || machine) return ERROR_SUCCESS;
+        copyPath.clear();
+        return status;
+    }
+
     void Close() {
         CloseIfOpen(machine);
         CloseIfOpen(copy);
@@ -134,36 +158,15 @@ TRegistry::~TRegistry() {
 }
 
 std::error_code TRegistry::SystemCheckKey(const std::string& path) const {
-    HKEY key = nullptr;
-    LONG status = OpenMachineKey(root_, path, KEY_ALL_ACCESS, &key);
-    if (status == ERROR_SUCCESS) {
-        ::RegCloseKey(key);
-        return {};
-    }
-    std::string part = VirtualizedPart(root_, path);
-    if (part.empty() || !MachineKeyRefused(root_, path)) return SystemError(status);
-    // A virtualized program finds the key when its copy exists or the machine-wide one can be
-    // read.
-    if (OpenCopy(CopyPath(part), &key) == ERROR_SUCCESS ||
-        OpenMachineKey(root_, path, KEY_READ, &key) == ERROR_SUCCESS) {
-        ::RegCloseKey(key);
-        return {};
-    }
+    System probe;
+    LONG status = probe.Open(root_, path);
+    probe.Close();
     return SystemError(status);
 }
 
 std::error_code TRegistry::SystemOpenKey(const std::string& path) {
     System opened;
-    LONG status = OpenMachineKey(root_, path, KEY_ALL_ACCESS, &opened.machine);
-    if (status != ERROR_SUCCESS) {
-        std::string part = VirtualizedPart(root_, path);
-        if (part.empty() || !MachineKeyRefused(root_, path)) return SystemError(status);
-        opened.copyPath = CopyPath(part);
-        if (OpenCopy(opened.copyPath, &opened.copy) != ERROR_SUCCESS) opened.copy = nullptr;
-        if (OpenMachineKey(root_, path, KEY_READ, &opened.machine) != ERROR_SUCCESS)
-            opened.machine = nullptr;
-        if (!opened.copy && !opened.machine) return SystemError(status);
-    }
+    if (LONG status = opened.Open(root_, path)) return SystemError(status);
     SystemCloseKey();
     *system_ = opened;
     return {};
