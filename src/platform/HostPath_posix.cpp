@@ -16,10 +16,6 @@
 namespace vorsilan {
 namespace {
 
-bool IsDriveLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Joins with "/" for every backslash or slash, a run of them counting as one.
 void AppendWithSeparators(std::string& native, std::string_view hostPath) {
     for (char c : hostPath) {

@@ -18,6 +18,11 @@ inline std::string Format(std::string_view pattern, std::string_view arg) {
     return result;
 }
 
+// A letter that can name a drive, "a" to "z" in either case.
+inline bool IsDriveLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 inline char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

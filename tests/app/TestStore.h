@@ -80,7 +80,7 @@ private:
         RegFile file = RegFile::Parse(text);
         if (!file.HasKey(kKey)) return;
         HKEY key = nullptr;
-        REGSAM view = root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+        REGSAM view = ViewOf(root);
         if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
                             nullptr) != ERROR_SUCCESS)
             return;
@@ -93,7 +93,7 @@ private:
     }
     static std::string KeyValues(HKEY root, const std::string& path) {
         HKEY key = nullptr;
-        REGSAM view = root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+        REGSAM view = ViewOf(root);
         if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
             return "(no key)";
         std::string text;

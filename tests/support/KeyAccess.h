@@ -9,11 +9,17 @@
 
 namespace vorsilan::test {
 
+// The registry view the program uses: the 32-bit one for HKEY_LOCAL_MACHINE, and for the user's
+// copies below HKEY_CURRENT_USER the one both builds name alike.
+inline REGSAM ViewOf(HKEY root) {
+    return root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+}
+
 // Gives everyone exactly access to the key (0: none at all); the owner may always change that
 // again. The 32-bit view for HKEY_LOCAL_MACHINE, as the program sees it.
 inline bool SetKeyAccess(HKEY root, const std::string& path, DWORD access) {
     HKEY key = nullptr;
-    REGSAM view = root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    REGSAM view = ViewOf(root);
     if (RegOpenKeyExA(root, path.c_str(), 0, WRITE_DAC | view, &key) != ERROR_SUCCESS) return false;
     SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
     PSID everyone = nullptr;
@@ -32,7 +38,7 @@ inline bool SetKeyAccess(HKEY root, const std::string& path, DWORD access) {
 // Full access again for everyone, then the key and everything below it goes.
 inline void RemoveKey(HKEY root, const std::string& path) {
     HKEY key = nullptr;
-    REGSAM view = root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    REGSAM view = ViewOf(root);
     if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | view, &key) == ERROR_SUCCESS) {
         char name[256];
         for (DWORD size = sizeof name; RegEnumKeyExA(key, 0, name, &size, nullptr, nullptr, nullptr,
@@ -54,7 +60,7 @@ inline void RemoveKey(HKEY root, const std::string& path) {
 inline bool MakeKey(HKEY root, const std::string& path, const std::string& name = {},
                     const std::string& text = {}) {
     HKEY key = nullptr;
-    REGSAM view = root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    REGSAM view = ViewOf(root);
     if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         return false;
@@ -70,7 +76,7 @@ inline bool MakeKey(HKEY root, const std::string& path, const std::string& name 
 // Whether the key exists (in the program's view).
 inline bool KeyFound(HKEY root, const std::string& path) {
     HKEY key = nullptr;
-    REGSAM view = root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    REGSAM view = ViewOf(root);
     LONG status = RegOpenKeyExA(root, path.c_str(), 0, READ_CONTROL | view, &key);
     if (status == ERROR_SUCCESS) RegCloseKey(key);
     return status == ERROR_SUCCESS || status == ERROR_ACCESS_DENIED;
@@ -79,7 +85,7 @@ inline bool KeyFound(HKEY root, const std::string& path) {
 // A text value of the key, or "(none)" when the key or the value is missing.
 inline std::string KeyText(HKEY root, const std::string& path, const std::string& name) {
     HKEY key = nullptr;
-    REGSAM view = root == HKEY_LOCAL_MACHINE ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    REGSAM view = ViewOf(root);
     if (RegOpenKeyExA(root, path.c_str(), 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
         return "(none)";
     char data[1024];
