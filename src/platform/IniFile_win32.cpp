@@ -48,9 +48,9 @@ std::error_code TIniFile::WriteValue(std::string_view section, std::string_view 
     std::string copy = UserCopyPath(fileName_);
     if (!copy.empty() && IsFile(copy)) return WriteProfileValue(copy, section, key, value);
     std::error_code error = WriteProfileValue(fileName_, section, key, value);
+    if (!error || copy.empty() || error.value() != ERROR_ACCESS_DENIED) return error;
     DWORD attributes = ::GetFileAttributesA(fileName_.c_str());
-    if (!error || copy.empty() || error.value() != ERROR_ACCESS_DENIED ||
-        (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return error;
     CreateFoldersAbove(copy);
     bool copied = IsFile(fileName_);
