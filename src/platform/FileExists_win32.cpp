@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "FileExists.h"
+#include "Utf16_win32.h"
 #include "VirtualStore.h"
 
 namespace vorsilan {
@@ -9,8 +10,8 @@ namespace {
 // The file search answers for names that exist; the name passed ends in "\Core.ini", so it
 // holds no wildcard that could make the search match other names.
 bool FoundAsFile(const std::string& path) {
-    WIN32_FIND_DATAA data;
-    HANDLE search = ::FindFirstFileA(path.c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE search = ::FindFirstFileW(Wide(path).c_str(), &data);
     if (search == INVALID_HANDLE_VALUE) return false;
     ::FindClose(search);
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

@@ -1,9 +1,11 @@
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Registry.h"
 #include "TextUtil.h"
+#include "Utf16_win32.h"
 
 namespace vorsilan {
 namespace {
@@ -49,15 +51,16 @@ std::string CopyPath(const std::string& part) {
 }
 
 LONG OpenMachineKey(RootKey root, const std::string& path, REGSAM access, HKEY* key) {
-    return ::RegOpenKeyExA(RootHandle(root), path.c_str(), 0, access | kMachineView, key);
+    return ::RegOpenKeyExW(RootHandle(root), Wide(path).c_str(), 0, access | kMachineView, key);
 }
 
 LONG OpenCopy(const std::string& copyPath, HKEY* key) {
-    return ::RegOpenKeyExA(HKEY_CURRENT_USER, copyPath.c_str(), 0, KEY_ALL_ACCESS | kCopyView, key);
+    return ::RegOpenKeyExW(HKEY_CURRENT_USER, Wide(copyPath).c_str(), 0, KEY_ALL_ACCESS | kCopyView,
+                           key);
 }
 
 LONG CreateCopy(const std::string& copyPath, HKEY* key) {
-    return ::RegCreateKeyExA(HKEY_CURRENT_USER, copyPath.c_str(), 0, nullptr,
+    return ::RegCreateKeyExW(HKEY_CURRENT_USER, Wide(copyPath).c_str(), 0, nullptr,
                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | kCopyView, nullptr, key,
                              nullptr);
 }
@@ -93,7 +96,36 @@ void CloseIfOpen(HKEY& key) {
     key = nullptr;
 }
 
-// A value looked up as Windows does it: first its size, then its data.
+// The text of a stored string, as UTF-8. An earlier version stored its UTF-8 through the ...A
+// calls, which on a system without the UTF-8 code page took each byte for a character of the
+// system's code page; such a text reads back as the UTF-8 it was. Text typed by a user hardly
+// ever has that shape: in that code page it would have to be valid UTF-8 beyond ASCII.
+std::string StoredText(std::wstring_view stored) {
+    UINT codePage = 0;
+    if (::GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                         reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(wchar_t)) &&
+        codePage != CP_UTF8 && !stored.empty()) {
+        auto size = static_cast<int>(stored.size());
+        BOOL lossy = FALSE;
+        int length = ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, stored.data(), size,
+                                           nullptr, 0, nullptr, &lossy);
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, stored.data(), size, bytes.data(),
+                              length, nullptr, &lossy);
+        if (length > 0 && !lossy &&
+            ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0) >
+                0) {
+            std::wstring back(stored.size(), L'\0');
+            if (::MultiByteToWideChar(codePage, 0, bytes.data(), length, back.data(), size) ==
+                    size &&
+                back == stored)
+                return bytes;
+        }
+    }
+    return Utf8(stored);
+}
+
+// A value looked up as Windows does it: first its size, then its data. Text comes as UTF-8.
 struct Lookup {
     LONG sizeStatus = ERROR_FILE_NOT_FOUND;
     LONG dataStatus = ERROR_SUCCESS;
@@ -103,17 +135,25 @@ struct Lookup {
 Lookup LookUp(HKEY key, const std::string& name) {
     Lookup lookup;
     if (!key) return lookup;
+    std::wstring wideName = Wide(name);
     DWORD type = REG_NONE, size = 0;
-    lookup.sizeStatus = ::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
+    lookup.sizeStatus = ::RegQueryValueExW(key, wideName.c_str(), nullptr, &type, nullptr, &size);
     if (lookup.sizeStatus != ERROR_SUCCESS) return lookup;
     std::vector<BYTE> data(size);
     if (size > 0) {
         lookup.dataStatus =
-            ::RegQueryValueExA(key, name.c_str(), nullptr, &type, data.data(), &size);
+            ::RegQueryValueExW(key, wideName.c_str(), nullptr, &type, data.data(), &size);
         if (lookup.dataStatus != ERROR_SUCCESS) return lookup;
     }
     lookup.value.type = type;
-    lookup.value.data.assign(reinterpret_cast<const char*>(data.data()), size);
+    if (IsRegTextType(type)) {
+        // UTF-16 units; an odd last byte is no character.
+        std::wstring text(size / sizeof(wchar_t), L'\0');
+        std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+        lookup.value.data = StoredText(text);
+    } else {
+        lookup.value.data.assign(reinterpret_cast<const char*>(data.data()), size);
+    }
     return lookup;
 }
 
@@ -177,7 +217,7 @@ std::error_code TRegistry::SystemCreateKey(const std::string& path) const {
     std::string part = VirtualizedPart(root_, path);
     LONG status = !part.empty() && MachineKeyRefused(root_, path)
                       ? CreateCopy(CopyPath(part), &key)
-                      : ::RegCreateKeyExA(RootHandle(root_), path.c_str(), 0, nullptr,
+                      : ::RegCreateKeyExW(RootHandle(root_), Wide(path).c_str(), 0, nullptr,
                                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | kMachineView,
                                           nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS) return SystemError(status);
@@ -217,9 +257,10 @@ std::error_code TRegistry::SystemWriteString(const std::string& name, const std:
         target = open.copy;
     }
     if (!target) return SystemError(ERROR_INVALID_HANDLE);
-    return SystemError(::RegSetValueExA(target, name.c_str(), 0, REG_SZ,
-                                        reinterpret_cast<const BYTE*>(value.c_str()),
-                                        static_cast<DWORD>(value.size() + 1)));
+    std::wstring text = Wide(value);
+    return SystemError(::RegSetValueExW(target, Wide(name).c_str(), 0, REG_SZ,
+                                        reinterpret_cast<const BYTE*>(text.c_str()),
+                                        static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))));
 }
 
 void TRegistry::SystemCloseKey() {

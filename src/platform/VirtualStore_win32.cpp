@@ -1,17 +1,19 @@
 #include <windows.h>
 
+#include "Utf16_win32.h"
 #include "VirtualStore.h"
 
 namespace vorsilan {
 namespace {
 
-std::string Environment(const char* name) {
-    DWORD size = ::GetEnvironmentVariableA(name, nullptr, 0);
+std::string Environment(const wchar_t* name) {
+    DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
     if (size == 0) return {};
-    std::string value(size, '\0');
-    size = ::GetEnvironmentVariableA(name, value.data(), size);
+    std::wstring value(size, L'\0');
+    size = ::GetEnvironmentVariableW(name, value.data(), size);
+    if (size >= value.size()) return {};  // changed in between
     value.resize(size);
-    return value;
+    return Utf8(value);
 }
 
 }  // namespace
@@ -19,21 +21,22 @@ std::string Environment(const char* name) {
 std::string UserCopyPath(const std::string& hostPath) {
     VirtualizedFolders virtualized;
     // ProgramW6432 names the 64-bit Program Files to a 32-bit program as well.
-    for (const char* name :
-         {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "ProgramData", "SystemRoot"})
+    for (const wchar_t* name :
+         {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432", L"ProgramData", L"SystemRoot"})
         if (std::string folder = Environment(name); !folder.empty())
             virtualized.folders.push_back(std::move(folder));
-    std::string local = Environment("LOCALAPPDATA");
+    std::string local = Environment(L"LOCALAPPDATA");
     if (local.empty()) return {};
     virtualized.store = local + "\\VirtualStore";
 
-    DWORD size = ::GetFullPathNameA(hostPath.c_str(), 0, nullptr, nullptr);
+    std::wstring path = Wide(hostPath);
+    DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (size == 0) return {};
-    std::string full(size, '\0');
-    size = ::GetFullPathNameA(hostPath.c_str(), size, full.data(), nullptr);
+    std::wstring full(size, L'\0');
+    size = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
     if (size == 0 || size >= full.size()) return {};
     full.resize(size);
-    return VirtualStoreCopyPath(full, virtualized);
+    return VirtualStoreCopyPath(Utf8(full), virtualized);
 }
 
 }  // namespace vorsilan

@@ -33,19 +33,6 @@ LRESULT CALLBACK QueueProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Text for a ...A call: UTF-8 as it is where that is the process's code page (the manifest asks
-// for it), else converted to the code page the system uses.
-std::string AnsiText(const std::string& text) {
-    if (GetACP() == CP_UTF8) return text;
-    std::wstring wide = Wide(text);
-    int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                     0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(), length,
-                        nullptr, nullptr);
-    return ansi;
-}
-
 UINT SystemDpi() {
     using GetDpiForSystemFn = UINT(WINAPI*)();
     static auto getDpiForSystem = reinterpret_cast<GetDpiForSystemFn>(
@@ -181,7 +168,7 @@ void ShowErrorBox(TForm* owner, const std::string& caption, const std::string& t
     if (window && !IsWindowVisible(window)) window = nullptr;
     // Without a shown form to own it, the box still holds off the whole program.
     UINT style = MB_OK | MB_ICONSTOP | (window ? 0 : MB_TASKMODAL);
-    MessageBoxA(window, AnsiText(text).c_str(), AnsiText(caption).c_str(), style);
+    MessageBoxW(window, Wide(text).c_str(), Wide(caption).c_str(), style);
 }
 
 }  // namespace vorsilan::widgetset
