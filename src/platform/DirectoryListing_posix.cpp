@@ -11,6 +11,7 @@
 
 #include "DirectoryListing.h"
 #include "HostPath.h"
+#include "TextUtil.h"
 
 namespace vorsilan {
 namespace {
@@ -25,6 +26,44 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A path in a Wine drive's Windows form: a drive letter, a colon and a backslash ("c:\Games").
+// No POSIX absolute path looks like that, so the form alone tells the two apart.
+bool IsDriveForm(const std::string& path) {
+    return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && path[2] == '\\';
+}
+
+// Text that starts with a drive letter the Wine prefix maps ("c:\Games", "C:GPL").
+bool OnWineDrive(const std::string& text) {
+    return text.size() >= 2 && text[1] == ':' && !DriveFolder(text[0]).empty();
+}
+
+// The absolute Windows form of text on a drive, as Windows' full path gives it under Wine: the
+// letter as written, a backslash for every run of separators, "." and ".." resolved, ".." at
+// the root staying there. Wine keeps no current folder per drive, so "c:GPL" is "c:\GPL".
+std::string DriveForm(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = 2; at <= text.size();) {
+        std::size_t end = std::min(text.find_first_of("\\/", at), text.size());
+        std::string name = text.substr(at, end - at);
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+        at = end + 1;
+    }
+    std::string path{text[0], ':', '\\'};
+    for (std::size_t i = 0; i < names.size(); ++i) path += (i ? "\\" : "") + names[i];
+    return path;
+}
+
+// The folder a path names on this system: a drive's Windows form goes through its drive map,
+// and names nothing on a drive the prefix lacks.
+std::string Native(const std::string& path) {
+    if (!IsDriveForm(path)) return path;
+    return OnWineDrive(path) ? NativePath(path) : std::string();
+}
+
 // Letter case aside first, so that "sub" and "Sub" stand together; then byte by byte.
 bool NameLess(const std::string& a, const std::string& b) {
     int folded = strcasecmp(a.c_str(), b.c_str());
@@ -34,6 +73,7 @@ bool NameLess(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string AbsoluteFolder(const std::string& text) {
+    if (OnWineDrive(text)) return DriveForm(text);
     std::string native = NativePath(text);
     if (native.empty() || native[0] != '/') native = CurrentFolder() + "/" + native;
     std::vector<std::string> names;
@@ -53,30 +93,47 @@ std::string AbsoluteFolder(const std::string& text) {
     return path.empty() ? "/" : path;
 }
 
-std::string FolderRoot(const std::string& /*path*/) {
-    return "/";
+std::string FolderRoot(const std::string& path) {
+    return IsDriveForm(path) ? path.substr(0, 3) : "/";
 }
 
 std::string ParentFolder(const std::string& path) {
+    if (IsDriveForm(path)) {
+        if (path.size() <= 3) return {};
+        std::size_t last = path.find_last_of('\\');
+        return path.substr(0, last <= 2 ? 3 : last);
+    }
     if (path == "/") return {};
     std::size_t last = path.find_last_of('/');
     return last == 0 || last == std::string::npos ? "/" : path.substr(0, last);
 }
 
 std::string FolderName(const std::string& path) {
-    return path == "/" ? path : path.substr(path.find_last_of('/') + 1);
+    if (path.size() <= FolderRoot(path).size()) return path;
+    return path.substr(path.find_last_of(IsDriveForm(path) ? '\\' : '/') + 1);
 }
 
 std::string SubFolder(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    char separator = IsDriveForm(folder) ? '\\' : '/';
+    return folder + (folder.back() == separator ? "" : std::string(1, separator)) + name;
 }
 
 bool IsWithin(const std::string& path, const std::string& root) {
-    if (root == "/") return path.starts_with('/');
-    return path == root || path.starts_with(root + "/");
+    if (IsDriveForm(root) != IsDriveForm(path)) return false;
+    if (!IsDriveForm(root)) {
+        if (root == "/") return path.starts_with('/');
+        return path == root || path.starts_with(root + "/");
+    }
+    // Names on a drive are found without regard to letter case, as Wine finds them.
+    std::string_view head = std::string_view(path).substr(0, root.size());
+    return EqualsIgnoringAsciiCase(head, root) &&
+           (path.size() == root.size() || root.back() == '\\' || path[root.size()] == '\\');
 }
 
 std::string ExistingFolder(const std::string& path) {
+    // A folder on a drive keeps its Windows form, as under Wine: a link inside the drive is
+    // followed, not resolved, since where it leads may have no Windows name.
+    if (IsDriveForm(path)) return IsFolder(Native(path)) ? DriveForm(path) : std::string();
     char* real = realpath(path.c_str(), nullptr);
     if (!real) return {};
     std::string result = real;
@@ -85,9 +142,10 @@ std::string ExistingFolder(const std::string& path) {
 }
 
 std::string FolderError(const std::string& path) {
+    std::string native = Native(path);
     // A folder is entered to list it: it must be searchable and readable.
-    if (access(path.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
-    DIR* folder = opendir(path.c_str());
+    if (access(native.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+    DIR* folder = opendir(native.c_str());
     if (!folder) return std::strerror(errno);
     closedir(folder);
     return {};
@@ -95,13 +153,14 @@ std::string FolderError(const std::string& path) {
 
 TFolderListing ListFolder(const std::string& path) {
     TFolderListing listing;
-    DIR* folder = opendir(path.c_str());
+    std::string native = Native(path);
+    DIR* folder = opendir(native.c_str());
     if (!folder) return listing;
     while (const dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat info {};
-        if (stat(SubFolder(path, name).c_str(), &info) != 0) continue;  // a link to nothing
+        if (stat(SubFolder(native, name).c_str(), &info) != 0) continue;  // a link to nothing
         if (S_ISDIR(info.st_mode))
             listing.Folders.push_back(name);
         else if (S_ISREG(info.st_mode) && !name.starts_with('.'))
@@ -115,11 +174,13 @@ TFolderListing ListFolder(const std::string& path) {
 
 std::vector<TDrive> Drives() {
     std::vector<TDrive> drives{{"/", "/"}};
-    // The Wine prefix's drives come as letters, right after the root, as the host knows them.
+    // The Wine prefix's drives come as letters, right after the root, as the host knows them,
+    // each opening its root in the Windows form, the letter in upper case as Windows gives it.
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         std::string folder = DriveFolder(letter);
-        std::string target = folder.empty() ? std::string() : ExistingFolder(folder);
-        if (!target.empty()) drives.push_back({std::string{letter, ':'}, target});
+        if (!folder.empty() && IsFolder(folder))
+            drives.push_back(
+                {std::string{letter, ':'}, std::string{AsciiUpper(letter), ':', '\\'}});
     }
     // Then the volumes a device backs; the many kernel file systems are no drives.
     std::vector<std::string> points;

@@ -1,8 +1,10 @@
 // The directory chooser, on whichever widgetset the test is built with: where it starts, what it
 // shows, what it returns, and how it reports a folder it cannot enter.
-#include <cstdlib>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "ComponentsTest.h"
 #include "platform/Exception.h"
@@ -207,6 +209,145 @@ TEST_F(SelectDirDlgTest, AFolderThatCannotBeEnteredShowsAnErrorAndStays) {
     EXPECT_TRUE(mainFormEnabledDuringBox);  // its own state: the chooser holds it off
 }
 
+// A folder on a drive, named in the drive's Windows form with the letter in lower case,
+// "c:\...\Host", holding "sub": on Linux in a Wine prefix of the test's own, whose c: is a folder
+// of the scratch (and whose d: leads nowhere); on Windows the drive the scratch lies on, c:
+// under Wine.
+class SelectDirDlgDriveTest : public SelectDirDlgTest {
+protected:
+    void SetUp() override {
+        SelectDirDlgTest::SetUp();
+#ifdef _WIN32
+        std::filesystem::create_directories(scratch_ / "Games/Host/sub");
+        std::string native = ExistingFolder(AbsoluteFolder(scratch_ / "Games/Host"));
+        ASSERT_GT(native.size(), 3u);
+        ASSERT_EQ(native[1], ':') << native;
+        letter_ = static_cast<char>(std::tolower(static_cast<unsigned char>(native[0])));
+        onDrive_ = letter_ + native.substr(1);
+#else
+        prefix_ = scratch_ / "wine";
+        std::filesystem::create_directories(prefix_ + "/drive_c/Games/Host/sub");
+        std::filesystem::create_directories(prefix_ + "/dosdevices");
+        std::filesystem::create_directory_symlink("../drive_c", prefix_ + "/dosdevices/c:");
+        std::filesystem::create_directory_symlink(prefix_ + "/missing", prefix_ + "/dosdevices/d:");
+        wine_.emplace("WINEPREFIX", prefix_.c_str());
+        letter_ = 'c';
+        onDrive_ = "c:\\Games\\Host";
+#endif
+        root_ = std::string{letter_, ':', '\\'};
+    }
+
+    // The drive list's item for the drive, as "c:".
+    int DriveItem(const TSelectDirDlg& dialog) const {
+        const Texts& items = dialog.DriveList->Items();
+        auto found = std::find(items.begin(), items.end(), std::string{letter_, ':'});
+        return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+    }
+
+    std::optional<test::ScopedEnv> wine_;
+    std::string prefix_, onDrive_, root_;
+    char letter_ = 0;
+};
+
+TEST_F(SelectDirDlgDriveTest, TextOnADriveStartsInItsWindowsForm) {
+    std::string slashed = onDrive_;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    std::string upper = onDrive_;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Row {
+        std::string text, start;
+    } rows[] = {
+        {onDrive_, onDrive_},
+        {onDrive_ + "\\", onDrive_},
+        {slashed + "/", onDrive_},
+        {onDrive_ + "\\missing\\deeper", onDrive_},
+        {onDrive_ + "\\sub\\..\\.", onDrive_},
+        {upper, upper},  // found in any case, and named as typed
+        {root_, root_},
+        {root_ + "..", root_},
+        {upper.substr(0, 3), upper.substr(0, 3)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TSelectDirDlg::StartFolder(row.text), row.start) << "text '" << row.text << "'";
+}
+
+TEST_F(SelectDirDlgDriveTest, ShowsAFolderOnADriveFromTheDrivesRoot) {
+    TSelectDirDlg dialog;
+    ASSERT_TRUE(dialog.OpenFolder(onDrive_));
+    EXPECT_EQ(dialog.Directory(), onDrive_);
+    EXPECT_EQ(dialog.DirectoryName->Caption(), onDrive_);
+    std::vector<TListItem> items = dialog.DirectoryList->Items();
+    int open = dialog.DirectoryList->ItemIndex();
+    ASSERT_GE(open, 2);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(open) + 2);
+    EXPECT_EQ(items.front(), (TListItem{root_, 0, TListGlyph::OpenFolder}));
+    EXPECT_EQ(items[open - 1], (TListItem{"Games", open - 1, TListGlyph::OpenFolder}));
+    EXPECT_EQ(items[open], (TListItem{"Host", open, TListGlyph::OpenFolder}));
+    EXPECT_EQ(items.back(), (TListItem{"sub", open + 1, TListGlyph::ClosedFolder}));
+    EXPECT_EQ(dialog.DriveList->ItemIndex(), DriveItem(dialog));
+    EXPECT_EQ(dialog.DriveList->Text(), std::string({letter_, ':'}));
+
+    // What the user opens from there stays in that form, errors included.
+    form_->Show();
+    dialog.Show();
+    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return dialog.Active(); }));
+    dialog.DirectoryList->SimulateDoubleClick(open + 1);
+    EXPECT_EQ(dialog.Directory(), onDrive_ + "\\sub");
+    EXPECT_EQ(dialog.DirectoryName->Caption(), onDrive_ + "\\sub");
+    dialog.DirectoryList->SimulateDoubleClick(0);
+    EXPECT_EQ(dialog.Directory(), root_);
+    EXPECT_EQ(dialog.DirectoryList->Items().front(), (TListItem{root_, 0, TListGlyph::OpenFolder}));
+    EXPECT_EQ(errors_, Texts{});
+    EXPECT_FALSE(dialog.OpenFolder(onDrive_ + "\\gone"));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].rfind("Cannot open folder " + onDrive_ + "\\gone: ", 0), 0u) << errors_[0];
+}
+
+TEST_F(SelectDirDlgDriveTest, ReturnsTheFolderOnADriveInItsWindowsForm) {
+    Show();
+    const struct Row {
+        const char* name;
+        std::string text;
+        std::function<void(TSelectDirDlg&)> act;
+        std::string chosen;
+    } rows[] = {
+        {"OK", onDrive_ + "\\missing", [](TSelectDirDlg& d) { d.OKButton->SimulateClick(); },
+         onDrive_},
+        {"Enter on the drive root typed", root_,
+         [](TSelectDirDlg& d) {
+             d.DirectoryList->SetFocus();
+             d.SimulateKey(TKey::Return);
+         },
+         root_},
+        {"the root picked in the outline", onDrive_,
+         [](TSelectDirDlg& d) {
+             d.DirectoryList->SimulateDoubleClick(0);
+             d.OKButton->SimulateClick();
+         },
+         root_},
+        {"a subfolder", onDrive_,
+         [](TSelectDirDlg& d) {
+             d.DirectoryList->SimulateDoubleClick(d.DirectoryList->ItemIndex() + 1);
+             d.OKButton->SimulateClick();
+         },
+         onDrive_ + "\\sub"},
+        // A drive picked in the list opens its root as Windows names it, the letter upper case.
+        {"the drive picked in the list", onDrive_,
+         [this](TSelectDirDlg& d) {
+             d.DriveList->SimulateSelect(DriveItem(d));
+             EXPECT_EQ(d.DirectoryName->Caption(), d.Directory());
+             d.OKButton->SimulateClick();
+         },
+         std::string{static_cast<char>(std::toupper(letter_)), ':', '\\'}},
+    };
+    for (const Row& row : rows) {
+        std::string text = row.text;
+        EXPECT_TRUE(Choose(text, row.act)) << row.name;
+        EXPECT_EQ(text, row.chosen) << row.name;
+    }
+    EXPECT_EQ(errors_, Texts{});
+}
+
 #ifdef _WIN32
 TEST_F(SelectDirDlgTest, RaisesForADriveItCannotEnterBeforeItOpens) {
     std::string letter;
@@ -219,35 +360,38 @@ TEST_F(SelectDirDlgTest, RaisesForADriveItCannotEnterBeforeItOpens) {
     EXPECT_EQ(TSelectDirDlg::Running(), nullptr);
 }
 #else
-TEST_F(SelectDirDlgTest, WineDrivesAreOfferedAsLettersAndStartTheHostsFolder) {
-    std::string prefix = scratch_ / "wine";
-    std::filesystem::create_directories(prefix + "/drive_c/GPL");
-    std::filesystem::create_directories(prefix + "/dosdevices");
-    std::filesystem::create_directory_symlink("../drive_c", prefix + "/dosdevices/c:");
-    // A drive that leads nowhere.
-    std::filesystem::create_directory_symlink(prefix + "/missing", prefix + "/dosdevices/d:");
-    const char* saved = std::getenv("WINEPREFIX");
-    std::string before = saved ? saved : "";
-    setenv("WINEPREFIX", prefix.c_str(), 1);
-    std::string driveC = ExistingFolder(prefix + "/drive_c");
-    {
-        TSelectDirDlg dialog;
-        ASSERT_GE(dialog.Drives().size(), 2u);
-        EXPECT_EQ(dialog.Drives()[0], (TDrive{"/", "/"}));
-        EXPECT_EQ(dialog.Drives()[1], (TDrive{"c:", driveC}));
-        EXPECT_EQ(dialog.DriveList->Items()[1], "c:");
-        for (const TDrive& drive : dialog.Drives()) EXPECT_NE(drive.Caption, "d:");
-        // The default folder text "c:\" starts the chooser on the Wine C: drive.
-        EXPECT_EQ(TSelectDirDlg::StartFolder("c:\\"), driveC);
-        EXPECT_EQ(TSelectDirDlg::StartFolder("C:\\GPL\\missing"), driveC + "/GPL");
-        EXPECT_EQ(TSelectDirDlg::StartFolder("c:\\gpl"), driveC + "/GPL");  // in another case
-        dialog.OpenFolder(TSelectDirDlg::StartFolder("C:\\GPL"));
-        EXPECT_EQ(dialog.DriveList->Text(), "c:");
+// The prefix's drives follow the root as letters; a Linux path, even one inside a drive's
+// folder, stays a Linux path.
+TEST_F(SelectDirDlgDriveTest, WineDrivesAreOfferedAsLettersAfterTheRoot) {
+    std::string driveC = ExistingFolder(prefix_ + "/drive_c");
+    TSelectDirDlg dialog;
+    ASSERT_GE(dialog.Drives().size(), 2u);
+    EXPECT_EQ(dialog.Drives()[0], (TDrive{"/", "/"}));
+    EXPECT_EQ(dialog.Drives()[1], (TDrive{"c:", "C:\\"}));
+    EXPECT_EQ(dialog.DriveList->Items()[1], "c:");
+    for (const TDrive& drive : dialog.Drives()) EXPECT_NE(drive.Caption, "d:");
+
+    EXPECT_EQ(TSelectDirDlg::StartFolder(driveC + "/Games/Host/missing"), driveC + "/Games/Host");
+    ASSERT_TRUE(dialog.OpenFolder(driveC + "/Games"));
+    EXPECT_EQ(dialog.Directory(), driveC + "/Games");
+    EXPECT_EQ(dialog.DirectoryList->Items().front().Text, "/");
+    EXPECT_EQ(dialog.DriveList->Text(), "/");
+
+    // A drive whose folder is missing cannot be entered, as a missing drive on Windows: the
+    // error comes before the chooser opens (and should one open, it is cancelled).
+    try {
+        TSelectDirDlg::StartFolder("d:\\GPL");
+        ADD_FAILURE() << "no error for d:";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message().rfind("Cannot open folder d:\\: ", 0), 0u) << error.Message();
     }
-    if (saved)
-        setenv("WINEPREFIX", before.c_str(), 1);
-    else
-        unsetenv("WINEPREFIX");
+    application_->QueueCall([] {
+        if (TSelectDirDlg* opened = TSelectDirDlg::Running()) opened->CancelButton->SimulateClick();
+    });
+    std::string folder = "d:\\GPL";
+    EXPECT_THROW(SelectDirectory(folder), Exception);
+    EXPECT_EQ(folder, "d:\\GPL");
+    EXPECT_EQ(TSelectDirDlg::Running(), nullptr);
 }
 #endif
 
