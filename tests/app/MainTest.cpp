@@ -2,8 +2,10 @@
 // on every widgetset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -846,6 +848,81 @@ TEST_F(MainTest, AHostFolderInsideAWinePrefixIsFound) {
               "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
     // The text is stored as typed, drive letter and all.
     EXPECT_NE(store_.Text().find("\"Path\"=\"C:\\\\Games\\\\GPL\""), std::string::npos);
+}
+
+// The real chooser on the Wine drive the folder text names: it shows and returns the drive's
+// Windows form, as vorsilan.exe does under Wine, the drive root with its backslash.
+class MainWineChooserTest : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        fs::create_directories(prefix_ + "/drive_c/Games/GPL/Host");
+        fs::create_directories(prefix_ + "/dosdevices");
+        fs::create_directory_symlink("../drive_c", prefix_ + "/dosdevices/c:");
+        WriteAll(prefix_ + "/drive_c/Games/GPL/Core.ini", "[COMMUNICATIONS]\r\n");
+    }
+
+    // Clicks "..." while answer works the chooser; returns what it showed as it came up.
+    std::string Browse(std::function<void(vorsilan::TSelectDirDlg&)> answer) {
+        std::string shown = "(no chooser)";
+        application_->QueueCall([&] {
+            vorsilan::TSelectDirDlg* dialog = vorsilan::TSelectDirDlg::Running();
+            if (!dialog) return;
+            shown = dialog->DirectoryName->Caption() + " from " +
+                    dialog->DirectoryList->Items().front().Text;
+            answer(*dialog);
+        });
+        form_->SpeedButton1->SimulateClick();
+        return shown;
+    }
+
+    const std::string prefix_ = dir_ / "wine";
+};
+
+TEST_F(MainWineChooserTest, TheFirstRunsDriveRootComesBackAsTyped) {
+    Show();
+    ASSERT_EQ(form_->edKonyvtar->Text(), "c:\\");
+    checks_ = 0;
+    EXPECT_EQ(Browse([](vorsilan::TSelectDirDlg& chooser) {
+                  chooser.DirectoryList->SetFocus();
+                  chooser.SimulateKey(TKey::Return);
+              }),
+              "c:\\ from c:\\");
+    EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
+    EXPECT_EQ(checks_, 1);  // the same text: no change event
+    EXPECT_EQ(errors_, Errors{});
+}
+
+TEST_F(MainWineChooserTest, AFolderAndTheDriveRootPickedComeBackInTheWindowsForm) {
+    StoreChoices("\"Path\"=\"C:\\\\Games\\\\GPL\"\n\"Type\"=\"1\"\n");
+    Show();
+    ASSERT_TRUE(form_->btnOk->IsEnabled());
+    EXPECT_EQ(
+        Browse([](vorsilan::TSelectDirDlg& chooser) {
+            chooser.DirectoryList->SimulateDoubleClick(chooser.DirectoryList->ItemIndex() + 1);
+            chooser.OKButton->SimulateClick();
+        }),
+        "C:\\Games\\GPL from C:\\");
+    EXPECT_EQ(form_->edKonyvtar->Text(), "C:\\Games\\GPL\\Host");
+    EXPECT_FALSE(form_->btnOk->IsEnabled());
+
+    // The drive picked in "Drives:" gives its root; its Core.ini is found and written there.
+    WriteAll(prefix_ + "/drive_c/Core.ini", "[COMMUNICATIONS]\r\n");
+    EXPECT_EQ(Browse([](vorsilan::TSelectDirDlg& chooser) {
+                  const std::vector<std::string>& drives = chooser.DriveList->Items();
+                  auto c = std::find(drives.begin(), drives.end(), "c:");
+                  ASSERT_NE(c, drives.end());
+                  chooser.DriveList->SimulateSelect(static_cast<int>(c - drives.begin()));
+                  chooser.OKButton->SimulateClick();
+              }),
+              "C:\\Games\\GPL\\Host from C:\\");
+    EXPECT_EQ(form_->edKonyvtar->Text(), "C:\\");
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
+    ClickOk();
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(ReadAll(prefix_ + "/drive_c/Core.ini"),
+              "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nnet_mdm_server_send_every=5\r\n");
+    EXPECT_NE(store_.Text().find("\"Path\"=\"C:\\\\\""), std::string::npos);
 }
 
 class MainNeitherFormatTest : public MainTest, public ::testing::WithParamInterface<BadStoreRow> {};
