@@ -17,9 +17,13 @@ namespace vorsilan {
 // - a missing key is added after the last non-blank line of its section;
 // - a missing section is added at the end, after a line break if the last line has none.
 // Added lines end with the file's first line break, CRLF when it has none or it is a lone CR.
+// A file that starts with a UTF-16 byte-order mark (FF FE or FE FF) is edited in UTF-16 of that
+// byte order, by the same rules on its units; the added text is value and the names in UTF-16.
 // Fails, leaving edited as it was, with std::errc::illegal_byte_sequence when content cannot be
-// edited safely as 8-bit text (a UTF-16 byte-order mark, a NUL byte), and with
-// std::errc::invalid_argument when a name or value would break the file's lines.
+// edited safely (a NUL byte in 8-bit text; in UTF-16 a NUL unit, an odd number of bytes, or a
+// name that would match ours only where a reader folds letters beyond ASCII into ASCII ones),
+// and with std::errc::invalid_argument when a name or value would break the file's lines, or,
+// for a UTF-16 file, a name is not ASCII or the value is not UTF-8.
 std::error_code WithIniValue(std::string_view content, std::string_view section,
                              std::string_view key, std::string_view value, std::string& edited);
 

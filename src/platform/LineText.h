@@ -18,7 +18,7 @@ namespace vorsilan {
 // - line ends: both end a line at LF and at CRLF; the profile reader also at a lone CR
 //   (IniLineAt, RegLineAt);
 // - ending the last line: a text ending in a lone CR is ended for INI, and gets its LF for the
-//   registry (EndIniLine, EndRegLine);
+//   registry (IniBreakToEnd, EndRegLine);
 // - headers, "[" name "]": each grammar reads its own (SectionNameOf in IniFile.cpp,
 //   KeyHeaderName in RegFile.cpp), as the two readers do.
 
@@ -118,10 +118,13 @@ inline void EndRegLine(std::string& text, std::string_view lineBreak) {
         text += lineBreak;
 }
 
-// Ends an INI text with a line break unless its last line has one; a lone CR is one. The first
-// textStart bytes (a byte-order mark) are no line of their own.
-inline void EndIniLine(std::string& text, std::size_t textStart, std::string_view lineBreak) {
-    if (text.size() > textStart && !IsIniLineBreak(text.back())) text += lineBreak;
+// The break that ends an INI text's last line before a line is added after it: none when the
+// text ends with one (a lone CR is one) or holds nothing but its first textStart bytes (a
+// byte-order mark, which is no line of its own), lineBreak otherwise.
+inline std::string_view IniBreakToEnd(std::string_view text, std::size_t textStart,
+                                      std::string_view lineBreak) {
+    if (text.size() <= textStart || IsIniLineBreak(text.back())) return {};
+    return lineBreak;
 }
 
 }  // namespace vorsilan

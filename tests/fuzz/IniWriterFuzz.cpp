@@ -1,11 +1,13 @@
 // Random INI bytes, section, key and value through the INI writer's edit. It must either refuse
 // the text, or change exactly the one line it sets (or add it, with its section), keep every
-// other line byte for byte, and leave the first matching section reading back the new value.
+// other line byte for byte, and leave the first matching section reading back the new value. A
+// text with a UTF-16 byte-order mark is checked unit for unit, through its UTF-8 form.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "Lines.h"
 #include "platform/IniFile.h"
@@ -38,7 +40,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 // An independent reader: the value of the first matching key line in the first matching
 // section (none for a line without "="), and how many key lines of that name the section holds.
-// The nameless section is the lines before the first header.
+// The nameless section is the lines before the first header. text is without byte-order mark.
 struct Found {
     bool section = false;
     std::optional<std::string> value;
@@ -47,7 +49,6 @@ struct Found {
 
 Found Read(std::string_view text, std::string_view section, std::string_view key) {
     Found found;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     bool inside = Trim(section).empty();
     found.section = inside;
     for (std::string_view raw : SplitLinesAtAnyBreak(text)) {
@@ -74,6 +75,76 @@ bool Breaks(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) != text.npos;
 }
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80   ? 1
+                                   : lead < 0xC2 ? 0
+                                   : lead < 0xE0 ? 2
+                                   : lead < 0xF0 ? 3
+                                   : lead < 0xF5 ? 4
+                                                 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        unsigned code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// The 16-bit units of UTF-16 bytes without the byte-order mark; an odd last byte is left out.
+std::u16string UnitsOf(std::string_view bytes, bool bigEndian) {
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned first = static_cast<unsigned char>(bytes[i]);
+        const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
+        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    return units;
+}
+
+// Units as UTF-8, a lone surrogate in its three-byte form: every ASCII unit stays the one byte
+// it is and no other unit gives an ASCII byte, so lines, blanks and names are the same.
+std::string Utf8Of(const std::u16string& units) {
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        unsigned code = units[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000)
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | code >> 6);
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | code >> 12);
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | code >> 18);
+            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "property broken: %s\n", what);
     std::abort();
@@ -90,33 +161,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string edited;
     bool refused = static_cast<bool>(WithIniValue(content, section, key, value, edited));
-    bool textOk = content.find('\0') == std::string::npos && !content.starts_with("\xFF\xFE") &&
-                  !content.starts_with("\xFE\xFF");
+    const bool bigEndian = content.starts_with("\xFE\xFF");
+    const bool utf16 = bigEndian || content.starts_with("\xFF\xFE");
+    std::u16string units = UnitsOf(std::string_view(content).substr(utf16 ? 2 : 0), bigEndian);
+    bool textOk = utf16 ? content.size() % 2 == 0 && units.find(u'\0') == std::u16string::npos
+                        : content.find('\0') == std::string::npos;
     std::string_view trimmedKey = Trim(key);
     bool namesOk = !Breaks(section) && !Breaks(key) && !Breaks(value) && !trimmedKey.empty() &&
                    trimmedKey.find('=') == std::string_view::npos && !trimmedKey.starts_with(';') &&
                    !trimmedKey.starts_with('[') &&
                    !(Trim(section).empty() && trimmedKey.starts_with("\xEF\xBB\xBF"));
+    // In UTF-16 the names are matched in ASCII case only, and the value must have characters.
+    if (utf16) namesOk = namesOk && IsAscii(section) && IsAscii(key) && IsUtf8(value);
+    // Letters that fold into ASCII letters (I and i with and without dot, long s, the Kelvin
+    // sign) may make a name one reader matches and another does not: refusing is allowed.
+    const bool mayRefuse =
+        utf16 && units.find_first_of(u"\u0130\u0131\u017F\u212A") != std::u16string::npos;
     if (refused) {
-        if (textOk && namesOk) Fail("refused an editable text");
+        if (textOk && namesOk && !mayRefuse) Fail("refused an editable text");
         return 0;
     }
     if (!textOk || !namesOk) Fail("edited what it should have refused");
 
-    Found before = Read(content, section, key);
-    Found after = Read(edited, section, key);
+    // The text after its byte-order mark, which stays and is no line; UTF-16 as UTF-8.
+    std::string text = content, editedText = edited;
+    if (utf16) {
+        if (edited.substr(0, 2) != content.substr(0, 2) || edited.size() % 2 != 0)
+            Fail("the UTF-16 byte-order mark or unit size was lost");
+        text = Utf8Of(units);
+        editedText = Utf8Of(UnitsOf(std::string_view(edited).substr(2), bigEndian));
+    } else if (text.starts_with("\xEF\xBB\xBF")) {
+        if (!editedText.starts_with("\xEF\xBB\xBF")) Fail("the byte-order mark was lost");
+        text.erase(0, 3);
+        editedText.erase(0, 3);
+    }
+
+    Found before = Read(text, section, key);
+    Found after = Read(editedText, section, key);
     std::string_view expected = Trim(value);
     if (!after.section || !after.value || *after.value != expected) Fail("new value not read back");
     if (after.count != std::max(before.count, 1)) Fail("key count changed");
 
     // Exactly one place changed: at most one line replaced (or given a line break), and at most
-    // a section header and the key line added. A byte-order mark stays and is no line.
-    std::string_view text = content, editedText = edited;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        if (!editedText.starts_with("\xEF\xBB\xBF")) Fail("the byte-order mark was lost");
-        text.remove_prefix(3);
-        editedText.remove_prefix(3);
-    }
+    // a section header and the key line added.
     LineDiff diff = DiffLines(SplitLinesAtAnyBreak(text), SplitLinesAtAnyBreak(editedText));
     if (diff.before.size() > 1 || diff.after.size() > 3) Fail("more than one place changed");
     if (diff.after.empty() && edited != content) Fail("a line was dropped");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/IniFile.h"
+#include "support/Utf16.h"
 
 namespace vorsilan {
 namespace {
@@ -17,6 +18,20 @@ struct Edit {
     std::string section, key, value;
     std::string after;
 };
+
+// A whole UTF-16 file: the byte-order mark, then the text (UTF-8 here) in that byte order.
+std::string Le(std::string_view utf8) {
+    return "\xFF\xFE" + test::Utf16Le(utf8);
+}
+
+std::string Be(std::string_view utf8) {
+    std::string bytes = test::Utf16Le(utf8);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    return "\xFE\xFF" + bytes;
+}
+
+// A lone high surrogate, which no UTF-8 text holds, as UTF-16LE bytes.
+const std::string kLoneSurrogateLe("\x00\xD8", 2);
 
 void PrintTo(const Edit& edit, std::ostream* out) {
     *out << edit.name;
@@ -182,14 +197,97 @@ INSTANTIATE_TEST_SUITE_P(ReaderLineGrammar, WithIniValueEdits, ::testing::Values
     [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
 // clang-format on
 
+// A file with a UTF-16 byte-order mark is edited in UTF-16 of its byte order, on its units: the
+// bytes of a unit are never split (U+0D0A holds an LF and a CR byte, U+5B5D a "[" and a "]").
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Utf16, WithIniValueEdits, ::testing::Values(
+    Edit{"LeValueReplaced",
+         Le("[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 3 ; old\r\nport=1\r\n"),
+         kSection, kClient, "5",
+         Le("[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 5\r\nport=1\r\n")},
+    Edit{"BeValueReplaced",
+         Be("[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 3 ; old\r\nport=1\r\n"),
+         kSection, kClient, "5",
+         Be("[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 5\r\nport=1\r\n")},
+    Edit{"LeKeyWithLfInACrlfFile",
+         Le("[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\nport=1\r\n"),
+         kSection, kClient, "5",
+         Le("[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\nport=1\r\n")},
+    Edit{"BeKeyWithCrlfInAnLfFile",
+         Be("[COMMUNICATIONS]\nnet_mdm_client_send_every=3\r\nport=1\n"),
+         kSection, kClient, "5",
+         Be("[COMMUNICATIONS]\nnet_mdm_client_send_every=5\r\nport=1\n")},
+    Edit{"LeKeyAddedWithTheFilesLf",
+         Le("[COMMUNICATIONS]\nport=1\n\n[VIDEO]\r\n"), kSection, kServer, "3",
+         Le("[COMMUNICATIONS]\nport=1\nnet_mdm_server_send_every=3\n\n[VIDEO]\r\n")},
+    Edit{"BeKeyAddedWithTheFilesCrlf",
+         Be("[COMMUNICATIONS]\r\nport=1"), kSection, kServer, "3",
+         Be("[COMMUNICATIONS]\r\nport=1\r\nnet_mdm_server_send_every=3\r\n")},
+    Edit{"LeSectionAdded", Le("[VIDEO]\nfps=60"), kSection, kClient, "3",
+         Le("[VIDEO]\nfps=60\n[COMMUNICATIONS]\nnet_mdm_client_send_every=3\n")},
+    Edit{"BeSectionAdded", Be("[VIDEO]\r\nfps=60\r\n"), kSection, kClient, "3",
+         Be("[VIDEO]\r\nfps=60\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n")},
+    Edit{"LeLoneCrFileGetsCrlf", Le("[COMMUNICATIONS]\rport=1\r"), kSection, kClient, "3",
+         Le("[COMMUNICATIONS]\rport=1\rnet_mdm_client_send_every=3\r\n")},
+    Edit{"LeByteOrderMarkOnly", "\xFF\xFE", kSection, kClient, "3",
+         Le("[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n")},
+    Edit{"BeByteOrderMarkOnly", "\xFE\xFF", kSection, kClient, "3",
+         Be("[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n")},
+    Edit{"UnitsHoldingBreakBytesAreText",
+         Le("[COMMUNICATIONS]\r\nport=\u0D0A\u5B5Dnet_mdm_client_send_every=3\r\n"),
+         kSection, kClient, "5",
+         Le("[COMMUNICATIONS]\r\nport=\u0D0A\u5B5Dnet_mdm_client_send_every=3\r\n"
+            "net_mdm_client_send_every=5\r\n")},
+    Edit{"OtherLineBreaksAndSpacesAreText",
+         Le("[COMMUNICATIONS]\nx=1\u2028net_mdm_client_send_every=1\u0085"
+            "net_mdm_client_send_every=2\n\u00A0net_mdm_client_send_every=3\n"
+            "\u3000net_mdm_client_send_every=4\n"),
+         kSection, kClient, "5",
+         Le("[COMMUNICATIONS]\nx=1\u2028net_mdm_client_send_every=1\u0085"
+            "net_mdm_client_send_every=2\n\u00A0net_mdm_client_send_every=3\n"
+            "\u3000net_mdm_client_send_every=4\nnet_mdm_client_send_every=5\n")},
+    Edit{"SecondByteOrderMarkIsText", Le("\uFEFF[COMMUNICATIONS]\n"), kSection, kClient, "5",
+         Le("\uFEFF[COMMUNICATIONS]\n[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n")},
+    Edit{"LoneSurrogateKept",
+         Le("[COMMUNICATIONS]\r\nname=") + kLoneSurrogateLe +
+             test::Utf16Le("\r\nnet_mdm_client_send_every=3\r\n"),
+         kSection, kClient, "5",
+         Le("[COMMUNICATIONS]\r\nname=") + kLoneSurrogateLe +
+             test::Utf16Le("\r\nnet_mdm_client_send_every=5\r\n")},
+    Edit{"ValueBeyondAsciiInTheFilesEncoding", Be("[COMMUNICATIONS]\nx=\u00E9\n"),
+         kSection, "x", "\u00E9t\u00E9 \U0001F600",
+         Be("[COMMUNICATIONS]\nx=\u00E9t\u00E9 \U0001F600\n")},
+    // Letters that fold into ASCII ones in some reader after the key we change cannot matter.
+    Edit{"FoldingLetterAfterTheKey",
+         Le("[COMMUNICATIONS]\nnet_mdm_client_send_every=3\nnet_mdm_cl\u0131ent_send_every=7\n"),
+         kSection, kClient, "5",
+         Le("[COMMUNICATIONS]\nnet_mdm_client_send_every=5\nnet_mdm_cl\u0131ent_send_every=7\n")}),
+    [](const ::testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+// clang-format on
+
 TEST(WithIniValue, RefusesWhatItCannotEditSafely) {
     struct Row {
         const char* why;
         std::string content, section, key, value;
     } rows[] = {
-        {"UTF-16 LE", std::string("\xFF\xFE[\0A\0]\0", 8), kSection, kClient, "3"},
-        {"UTF-16 BE", std::string("\xFE\xFF\0[\0A\0]", 8), kSection, kClient, "3"},
         {"NUL byte", std::string("[A]\nx=\0\n", 8), kSection, kClient, "3"},
+        // Half a unit at the end, which Wine's reader reads past.
+        {"UTF-16 LE of odd length", Le("[A]\r\n") + "x", kSection, kClient, "3"},
+        {"UTF-16 BE of odd length", Be("[A]\r\n") + "x", kSection, kClient, "3"},
+        {"UTF-16 mark and one byte", "\xFF\xFE[", kSection, kClient, "3"},
+        {"NUL unit, LE", Le("[COMMUNICATIONS]\nx=") + std::string(2, '\0'), kSection, kClient, "3"},
+        {"NUL unit, BE", Be("[COMMUNICATIONS]\nx=") + std::string(2, '\0'), kSection, kClient, "3"},
+        // A name that matches ours only if the reader folds a letter beyond ASCII into ASCII.
+        {"dotted capital I in a header", Le("[COMMUN\u0130CATIONS]\n[COMMUNICATIONS]\n"), kSection,
+         kClient, "3"},
+        {"dotless i in a key", Le("[COMMUNICATIONS]\nnet_mdm_cl\u0131ent_send_every=1\n"), kSection,
+         kClient, "3"},
+        {"long s in a key", Be("[COMMUNICATIONS]\nnet_mdm_client_\u017Fend_every=1\n"), kSection,
+         kClient, "3"},
+        {"Kelvin sign in a key", Le("[COMMUNICATIONS]\n\u212A=1\n"), kSection, "k", "3"},
+        {"section beyond ASCII for UTF-16", Le("[\u00C9]\n"), "\u00C9", kClient, "3"},
+        {"key beyond ASCII for UTF-16", Le("[A]\n"), "A", "\u00E9", "3"},
+        {"value not UTF-8 for UTF-16", Le("[A]\n"), "A", kClient, "\xFF"},
         {"break in value", "", kSection, kClient, "3\r\n[X]"},
         {"break in key", "", kSection, "a\nb", "3"},
         {"break in section", "", "A]\n[B", kClient, "3"},

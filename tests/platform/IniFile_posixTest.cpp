@@ -146,8 +146,15 @@ TEST_F(IniFileTest, ReadOnlyFileIsRefusedUnchanged) {
     ExpectRefusedUnchanged(TIniFile(HostName()), before);
 }
 
-TEST_F(IniFileTest, Utf16FileIsRefusedUnchanged) {
-    const std::string before("\xFF\xFE[\0C\0]\0\r\0\n\0", 12);
+// A UTF-16 file is written in UTF-16; one cut in the middle of a unit is refused.
+TEST_F(IniFileTest, Utf16FileIsEditedInUtf16) {
+    WriteBytes(Native(), std::string("\xFE\xFF\0[\0C\0]\0\r\0\n", 12));
+    TIniFile(HostName()).WriteString("C", "k", "5");
+    EXPECT_EQ(ReadBytes(Native()), std::string("\xFE\xFF\0[\0C\0]\0\r\0\n\0k\0=\0005\0\r\0\n", 22));
+}
+
+TEST_F(IniFileTest, Utf16FileOfOddLengthIsRefusedUnchanged) {
+    const std::string before("\xFF\xFE[\0C\0]\0\r\0\n\0\n", 13);
     WriteBytes(Native(), before);
     ExpectRefusedUnchanged(TIniFile(HostName()), before);
 }

@@ -98,21 +98,18 @@ TEST(LineText, EndingTheLastLine) {
         {"a\r", "a\r\n", "a\r"},  // the registry completes a CR it takes for half a break
     };
     for (const Row& row : rows) {
-        std::string reg = row.text, ini = row.text;
+        std::string reg = row.text;
         EndRegLine(reg, "\n");
-        EndIniLine(ini, 0, "\n");
+        std::string ini = row.text + std::string(IniBreakToEnd(row.text, 0, "\n"));
         EXPECT_EQ(reg, row.reg) << row.text;
         EXPECT_EQ(ini, row.ini) << row.text;
     }
     // An INI text of only a byte-order mark has no line to end yet.
-    std::string bom = "\xEF\xBB\xBF";
-    EndIniLine(bom, 3, "\r\n");
-    EXPECT_EQ(bom, "\xEF\xBB\xBF");
-    bom += "a";
-    EndIniLine(bom, 3, "\r\n");
-    EXPECT_EQ(bom,
-              "\xEF\xBB\xBF"
-              "a\r\n");
+    EXPECT_EQ(IniBreakToEnd("\xEF\xBB\xBF", 3, "\r\n"), "");
+    EXPECT_EQ(IniBreakToEnd("\xEF\xBB\xBF"
+                            "a",
+                            3, "\r\n"),
+              "\r\n");
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ const std::vector<std::string> kSectionNames = {
 
 // Awkward Core.ini texts: every blank the reader trims, headers with text after them or without
 // their bracket, keys without "=", comments, duplicates in other letter cases, every line end and
-// mixes of them, a byte-order mark, a last line without a break, and a few 8-bit bytes.
+// mixes of them, a byte-order mark, a last line without a break, and a few 8-bit bytes. Some are
+// UTF-16 of either byte order, with units whose bytes are line ends, brackets or "=" strewn in.
 class Generator {
 public:
     explicit Generator(std::uint64_t seed) : rng_(seed) {}
@@ -73,7 +74,7 @@ public:
             text += Line();
             if (i + 1 < lines || !Chance(30)) text += Break(breaks);
         }
-        return text;
+        return Chance(30) ? Utf16(text) : text;
     }
 
     bool Chance(int percent) { return Pick(100) < static_cast<std::size_t>(percent); }
@@ -151,6 +152,28 @@ private:
         }
     }
 
+    // The text as UTF-16 after its byte-order mark: each 8-bit byte as the character of that
+    // number, and a few units that are text to the reader strewn anywhere, some of them halves
+    // of a surrogate pair.
+    std::string Utf16(std::string text) {
+        static const std::vector<std::u16string> strewn = {
+            u"\u0D0A", u"\u0A0D", u"\u5B5D", u"\u5D5B",     u"\u3D0A",   u"\u0D00",  u"\u0A00",
+            u"\u2028", u"\uFEFF", u"\u00E9", u"\U0001F600", {u'\xD800'}, {u'\xDC00'}};
+        if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+        std::u16string units(text.begin(), text.end());
+        for (auto& unit : units) unit = static_cast<unsigned char>(unit);
+        for (std::size_t n = Pick(4); n > 0; --n)
+            units.insert(Pick(units.size() + 1), OneOf(strewn));
+        const bool bigEndian = Chance(50);
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t unit : units) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    }
+
     std::mt19937_64 rng_;
 };
 
@@ -220,8 +243,32 @@ std::map<std::string, Reading> ParseReadings(const std::string& output) {
     return readings;
 }
 
+// The UTF-16 byte-order mark a file starts with, or nothing.
+std::string Utf16Mark(const std::string& bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ? bytes.substr(0, 2) : "";
+}
+
+// A file's text as the reader's units: a UTF-16 file's after its byte-order mark, each byte of
+// any other.
+std::u16string Units(const std::string& bytes) {
+    std::u16string units;
+    const bool bigEndian = Utf16Mark(bytes) == "\xFE\xFF";
+    if (Utf16Mark(bytes).empty()) {
+        for (unsigned char c : bytes) units += static_cast<char16_t>(c);
+        return units;
+    }
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    return units;
+}
+
 // Empty when at most one line of before changed into the lines of after; otherwise why not.
-std::string OnePlaceChanged(const std::string& before, const std::string& after) {
+std::string OnePlaceChanged(const std::string& beforeBytes, const std::string& afterBytes) {
+    if (Utf16Mark(beforeBytes) != Utf16Mark(afterBytes)) return "the byte-order mark changed";
+    const std::u16string before = Units(beforeBytes), after = Units(afterBytes);
     std::size_t prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;
@@ -229,9 +276,9 @@ std::string OnePlaceChanged(const std::string& before, const std::string& after)
     while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
            before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
-    std::string removed = before.substr(prefix, before.size() - prefix - suffix);
-    if (removed.find_first_of("\r\n") != std::string::npos)
-        return "bytes changed across a line end at offset " + std::to_string(prefix);
+    std::u16string removed = before.substr(prefix, before.size() - prefix - suffix);
+    if (removed.find_first_of(u"\r\n") != std::u16string::npos)
+        return "units changed across a line end at unit " + std::to_string(prefix);
     return "";
 }
 
