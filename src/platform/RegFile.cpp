@@ -204,6 +204,18 @@ std::optional<RegValue> RegFile::Value(std::string_view keyPath, std::string_vie
     return found;
 }
 
+std::vector<std::string> RegFile::ValueNames(std::string_view keyPath) const {
+    std::vector<std::string> names;
+    ForEachValueLine(keyPath, [&](const BlockLine& line) {
+        if (line.meaning == ValueLineMeaning::NoValue) return;
+        for (const std::string& name : names)
+            if (EqualsIgnoringAsciiCase(name, line.name)) return;
+        names.emplace_back(line.name);
+    });
+    std::erase_if(names, [&](const std::string& name) { return !Value(keyPath, name); });
+    return names;
+}
+
 std::error_code RegFile::SetValue(std::string_view keyPath, std::string_view name,
                                   const RegValue& value) {
     if (!editable_) return NotEditable();

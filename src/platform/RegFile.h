@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "RegText.h"
 #include "RegValueLine.h"
@@ -42,6 +43,9 @@ public:
     // The value as the key's last line for it gives it, nullopt when there is none or that
     // line deletes the value (no error: a lookup).
     std::optional<RegValue> Value(std::string_view keyPath, std::string_view name) const;
+    // The names of the values the key has (those Value finds), each in its first spelling, in the
+    // order of their first lines. Empty for a key without a block.
+    std::vector<std::string> ValueNames(std::string_view keyPath) const;
     // Replaces the key's last line for the value in place, understood or not, or adds one after
     // the first block's last non-blank line. An 8-bit file takes only ASCII from us: anything
     // else turns the whole file into a 5.00 export first. Changes nothing and fails with

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ControlKind.h"
+
 namespace vorsilan {
 
 // The component layer's interface is the same on every widgetset: text is UTF-8, events are plain
@@ -59,21 +61,6 @@ enum class TKey {
     Home,
     End,
     Backspace
-};
-
-// The kinds of control a widgetset builds.
-enum class TControlKind {
-    Form,
-    Panel,
-    Label,
-    Edit,
-    SpeedButton,
-    RadioGroup,
-    GroupButton,
-    BitBtn,
-    ListBox,         // a plain list
-    OutlineListBox,  // a list whose items are indented by their level
-    ComboBox,        // a drop-down list
 };
 
 class TObject {

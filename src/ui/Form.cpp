@@ -22,42 +22,54 @@ std::string Text(std::string_view text) {
     return std::string(text);
 }
 
+// The kind a stored form's class names, from the component layer's one table of kinds.
+const TControlKindTraits* KindOfClass(std::string_view className) {
+    for (const TControlKindTraits& kind : kControlKinds)
+        if (kind.ClassName == className) return &kind;
+    return nullptr;
+}
+
 std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
                                         TWinControl* parent) {
     std::string name = Text(description.Name);
-    const std::string_view kind = description.ClassName;
-    if (kind == "TPanel") {
-        auto panel = std::make_unique<TPanel>(parent, name);
-        panel->SetBevelOuter(description.BevelOuter);
-        return panel;
+    const TControlKindTraits* kind = KindOfClass(description.ClassName);
+    if (!kind) throw std::logic_error("No control class " + Text(description.ClassName));
+    switch (kind->Kind) {
+        case TControlKind::Panel: {
+            auto panel = std::make_unique<TPanel>(parent, name);
+            panel->SetBevelOuter(description.BevelOuter);
+            return panel;
+        }
+        case TControlKind::Label: return std::make_unique<TLabel>(parent, name);
+        case TControlKind::Edit: {
+            auto edit = std::make_unique<TEdit>(parent, name);
+            edit->SetText(Text(description.Caption));
+            return edit;
+        }
+        case TControlKind::SpeedButton: return std::make_unique<TSpeedButton>(parent, name);
+        case TControlKind::RadioGroup: {
+            auto group = std::make_unique<TRadioGroup>(parent, name);
+            group->SetColumns(description.Columns);
+            std::vector<std::string> items;
+            for (std::string_view item : description.Items) items.push_back(Text(item));
+            group->SetItems(items);
+            group->SetItemIndex(description.ItemIndex);
+            return group;
+        }
+        case TControlKind::BitBtn: {
+            auto button = std::make_unique<TBitBtn>(parent, name);
+            button->SetGlyph(Text(description.Glyph));
+            button->SetModalResult(description.ModalResult);
+            return button;
+        }
+        case TControlKind::ListBox: return std::make_unique<TListBox>(parent, name);
+        case TControlKind::OutlineListBox: return std::make_unique<TOutlineListBox>(parent, name);
+        case TControlKind::ComboBox: return std::make_unique<TComboBox>(parent, name);
+        // The form is the table's first row, and a radio group makes its own buttons.
+        case TControlKind::Form:
+        case TControlKind::GroupButton: break;
     }
-    if (kind == "TLabel") return std::make_unique<TLabel>(parent, name);
-    if (kind == "TEdit") {
-        auto edit = std::make_unique<TEdit>(parent, name);
-        edit->SetText(Text(description.Caption));
-        return edit;
-    }
-    if (kind == "TSpeedButton") return std::make_unique<TSpeedButton>(parent, name);
-    if (kind == "TRadioGroup") {
-        auto group = std::make_unique<TRadioGroup>(parent, name);
-        group->SetColumns(description.Columns);
-        std::vector<std::string> items;
-        for (std::string_view item : description.Items) items.push_back(Text(item));
-        group->SetItems(items);
-        group->SetItemIndex(description.ItemIndex);
-        return group;
-    }
-    // Chooser hook: the list controls of the directory chooser's stored form.
-    if (kind == "TListBox") return std::make_unique<TListBox>(parent, name);
-    if (kind == "TOutlineListBox") return std::make_unique<TOutlineListBox>(parent, name);
-    if (kind == "TComboBox") return std::make_unique<TComboBox>(parent, name);
-    if (kind == "TBitBtn") {
-        auto button = std::make_unique<TBitBtn>(parent, name);
-        button->SetGlyph(Text(description.Glyph));
-        button->SetModalResult(description.ModalResult);
-        return button;
-    }
-    throw std::logic_error("No control class " + Text(kind));
+    throw std::logic_error("No control of a stored form is a " + Text(description.ClassName));
 }
 
 // What every control takes from its description, once it exists.

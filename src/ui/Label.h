@@ -18,6 +18,7 @@ public:
     void AdjustSize();
     // From now on the label shows a path in its designed size, its caption without a mnemonic.
     void SetShowsPath();
+    bool ShowsPath() const { return showsPath_; }
 
     // For the widgetset: the font the label is drawn in has changed.
     void WidgetFontChanged() { AdjustSize(); }

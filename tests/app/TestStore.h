@@ -12,6 +12,9 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
 #include <vector>
 
 #include "platform/RegFile.h"
@@ -47,8 +50,9 @@ public:
         WriteKey(HKEY_CURRENT_USER, UserCopyKey("Harvask"), text);
     }
 
-    // The machine-wide key's two values, one line each as a store file writes them; "(no key)"
-    // without it.
+    // The machine-wide key's values, one line each as a store file writes them, by name without
+    // regard to case (the order Wine lists them in); "(no key)" without it. Every value the
+    // program wrote is there, so a new one is compared too.
     std::string Text() const {
         return KeyValues(HKEY_LOCAL_MACHINE, kPath);
     }
@@ -60,11 +64,10 @@ public:
     static std::string Expected(const std::string& text) {
         RegFile file = RegFile::Parse(text);
         if (!file.HasKey(kKey)) return "(no key)";
-        std::string values;
-        for (const char* name : {"Path", "Type"})
-            if (std::optional<RegValue> value = file.Value(kKey, name))
-                values += RegFile::ValueLine(name, *value) + "\n";
-        return values;
+        std::vector<std::pair<std::string, RegValue>> values;
+        for (const std::string& name : file.ValueNames(kKey))
+            values.emplace_back(name, *file.Value(kKey, name));
+        return Lines(std::move(values));
     }
 
     // The machine-wide key stays readable and can no longer be opened with full access, as an
@@ -84,11 +87,12 @@ private:
         if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key,
                             nullptr) != ERROR_SUCCESS)
             return;
-        for (const char* name : {"Path", "Type"})
-            if (std::optional<RegValue> value = file.Value(kKey, name))
-                RegSetValueExA(key, name, 0, value->type,
-                               reinterpret_cast<const BYTE*>(value->data.data()),
-                               static_cast<DWORD>(value->data.size()));
+        for (const std::string& name : file.ValueNames(kKey)) {
+            RegValue value = *file.Value(kKey, name);
+            RegSetValueExA(key, name.c_str(), 0, value.type,
+                           reinterpret_cast<const BYTE*>(value.data.data()),
+                           static_cast<DWORD>(value.data.size()));
+        }
         RegCloseKey(key);
     }
     static std::string KeyValues(HKEY root, const std::string& path) {
@@ -96,17 +100,33 @@ private:
         REGSAM view = ViewOf(root);
         if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
             return "(no key)";
-        std::string text;
-        for (const char* name : {"Path", "Type"}) {
-            DWORD type = 0, size = 0;
-            if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        std::vector<std::pair<std::string, RegValue>> values;
+        DWORD count = 0, longestName = 0, longestData = 0;
+        RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                         &longestName, &longestData, nullptr, nullptr);
+        for (DWORD i = 0; i < count; ++i) {
+            std::string name(longestName + 1, '\0');
+            std::vector<BYTE> data(longestData + 1);
+            DWORD nameSize = longestName + 1, type = 0, size = longestData;
+            if (RegEnumValueA(key, i, name.data(), &nameSize, nullptr, &type, data.data(), &size) !=
+                ERROR_SUCCESS)
                 continue;
-            std::vector<BYTE> data(size + 1);
-            RegQueryValueExA(key, name, nullptr, &type, data.data(), &size);
-            RegValue value{type, std::string(reinterpret_cast<const char*>(data.data()), size)};
-            text += RegFile::ValueLine(name, value) + "\n";
+            name.resize(nameSize);
+            values.emplace_back(name, RegValue{type, {reinterpret_cast<char*>(data.data()), size}});
         }
         RegCloseKey(key);
+        return Lines(std::move(values));
+    }
+    // One line for each value, as a store file writes it, by name without regard to case.
+    static std::string Lines(std::vector<std::pair<std::string, RegValue>> values) {
+        auto folded = [](std::string name) {
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return name;
+        };
+        std::sort(values.begin(), values.end(),
+                  [&](const auto& a, const auto& b) { return folded(a.first) < folded(b.first); });
+        std::string text;
+        for (const auto& [name, value] : values) text += RegFile::ValueLine(name, value) + "\n";
         return text;
     }
     void Remove() {

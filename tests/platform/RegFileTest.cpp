@@ -149,6 +149,25 @@ TEST(RegFile, OfSeveralLinesForAValueTheLastCounts) {
     }
 }
 
+TEST(RegFile, ValueNamesAreThoseTheKeyHasInTheirFirstSpelling) {
+    struct Row {
+        const char* lines;  // the key's blocks
+        std::vector<std::string> names;
+    } rows[] = {
+        {"[K]\n\"Path\"=\"one\"\n\"Type\"=\"0\"\n", {"Path", "Type"}},
+        {"[K]\n\"Path\"=\"one\"\n\"PATH\"=\"two\"\n", {"Path"}},
+        {"[K]\n\"Path\"=\"one\"\n\"Type\"=\"0\"\n\"path\"=-\n", {"Type"}},
+        {"[K]\n\"Path\"=-\n\"Type\"=\"0\"\n\"path\"=\"two\"\n", {"Path", "Type"}},
+        {"[K]\n\"Type\"=\"0\"\n\n[k]\n\"New\"=dword:00000001\n", {"Type", "New"}},
+        {"[K]\n\"Odd\"=bad\n@=\"default\"\n", {""}},
+        {"[K\\Sub]\n\"Path\"=\"one\"\n", {}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(RegFile::Parse(std::string("REGEDIT4\n\n") + row.lines).ValueNames("K"),
+                  row.names)
+            << row.lines;
+}
+
 // A save keeps the file's format, encoding and line breaks and every line it does not write.
 TEST(RegFile, SavingKeepsTheFormatAndEveryOtherLine) {
     const std::string before =

@@ -1,39 +1,45 @@
 #include "Accessibility_qt.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include "ControlKind_qt.h"
 #include "Widgetset_qt.h"
 
 namespace vorsilan::qtws {
 namespace {
 
-// A plain QWidget window reads as a "filler", and a QFrame as a "frame", the role of a window:
-// a reader would miss the one window and announce three that do not exist. A form is a
-// top-level frame named by its caption, and a panel is a panel.
+// Where Qt's own interface does not read a control as its kind's role (QtKind::ReadByQt), the
+// widget answers with that role; a form shown as a modal dialog is a dialog.
 QAccessibleInterface* ComponentAccessible(const QString& /*className*/, QObject* object) {
     TControl* control = ControlOf(object);
-    if (!control) return nullptr;
-    auto* widget = static_cast<QWidget*>(object);
-    switch (control->Kind()) {
-        case TControlKind::Form:
-            // Chooser hook: a form shown as a modal dialog reads as a dialog.
-            if (widget->isWindow())
-                return new QAccessibleWidget(widget, widget->windowType() == Qt::Dialog
-                                                         ? QAccessible::Dialog
-                                                         : QAccessible::Window);
-            break;
-        case TControlKind::Panel: return new QAccessibleWidget(widget, QAccessible::Pane);
-        default: break;
-    }
-    return nullptr;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!control || !widget || QtKindOf(control->Kind()).ReadByQt) return nullptr;
+    bool dialog = widget->isWindow() && widget->windowType() == Qt::Dialog;
+    return new QAccessibleWidget(widget, QtRole(AccessibleRole(control->Kind(), dialog)));
 }
 
 }  // namespace
 
 void InstallAccessibility() {
     QAccessible::installFactory(ComponentAccessible);
+}
+
+QAccessible::Role QtRole(TAccessibleRole role) {
+    switch (role) {
+        case TAccessibleRole::Window: return QAccessible::Window;
+        case TAccessibleRole::Dialog: return QAccessible::Dialog;
+        case TAccessibleRole::Pane: return QAccessible::Pane;
+        case TAccessibleRole::StaticText: return QAccessible::StaticText;
+        case TAccessibleRole::EditableText: return QAccessible::EditableText;
+        case TAccessibleRole::PushButton: return QAccessible::PushButton;
+        case TAccessibleRole::Grouping: return QAccessible::Grouping;
+        case TAccessibleRole::RadioButton: return QAccessible::RadioButton;
+        case TAccessibleRole::List: return QAccessible::List;
+        case TAccessibleRole::Outline: return QAccessible::Tree;
+        case TAccessibleRole::ComboBox: return QAccessible::ComboBox;
+    }
+    return QAccessible::NoRole;
 }
 
 }  // namespace vorsilan::qtws

@@ -28,7 +28,8 @@ QString qtws::GlyphResource(const std::string& glyph) {
 }
 
 void widgetset::SetGlyph(WidgetHandle* handle, const std::string& glyph) {
-    auto* button = static_cast<QPushButton*>(handle->widget);
+    auto* button = qtws::WidgetAs<QPushButton>(handle);
+    if (!button) return;
     QString resource = qtws::GlyphResource(glyph);
     QPixmap strip = LoadXpm(resource);
     if (strip.isNull()) {

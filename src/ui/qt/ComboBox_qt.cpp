@@ -10,14 +10,6 @@ namespace vorsilan {
 
 using namespace qtws;
 
-namespace {
-
-QComboBox* Box(const WidgetHandle* handle) {
-    return static_cast<QComboBox*>(handle->widget);
-}
-
-}  // namespace
-
 QWidget* qtws::CreateComboWidget(WidgetHandle* handle, QWidget* parent) {
     auto* box = new QComboBox(parent);
     // A list that drops down below the box. The style's own popup, laid over the box at the
@@ -32,25 +24,30 @@ QWidget* qtws::CreateComboWidget(WidgetHandle* handle, QWidget* parent) {
 namespace widgetset {
 
 void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items) {
-    Box(box)->clear();
-    for (const std::string& item : items) Box(box)->addItem(ToQt(item));
-    Box(box)->setCurrentIndex(-1);
+    auto* widget = WidgetAs<QComboBox>(box);
+    if (!widget) return;
+    widget->clear();
+    for (const std::string& item : items) widget->addItem(ToQt(item));
+    widget->setCurrentIndex(-1);
 }
 
 int ComboItemIndex(const WidgetHandle* box) {
-    return Box(box)->currentIndex();
+    auto* widget = WidgetAs<QComboBox>(box);
+    return widget ? widget->currentIndex() : -1;
 }
 
 void SetComboItemIndex(WidgetHandle* box, int index) {
-    Box(box)->setCurrentIndex(index);
+    if (auto* widget = WidgetAs<QComboBox>(box)) widget->setCurrentIndex(index);
 }
 
 bool IsDroppedDown(const WidgetHandle* box) {
-    return Box(box)->view()->isVisible();
+    auto* widget = WidgetAs<QComboBox>(box);
+    return widget && widget->view()->isVisible();
 }
 
 void CloseDropDown(WidgetHandle* box, bool pick) {
-    QComboBox* widget = Box(box);
+    auto* widget = WidgetAs<QComboBox>(box);
+    if (!widget) return;
     int row = widget->view()->currentIndex().row();
     widget->hidePopup();
     if (!pick || row < 0) return;
@@ -59,8 +56,8 @@ void CloseDropDown(WidgetHandle* box, bool pick) {
 }
 
 void SimulateSelect(WidgetHandle* box, int index) {
-    QComboBox* widget = Box(box);
-    if (index < 0 || index >= widget->count()) return;
+    auto* widget = WidgetAs<QComboBox>(box);
+    if (!widget || index < 0 || index >= widget->count()) return;
     widget->setCurrentIndex(index);
     emit widget->activated(index);
 }

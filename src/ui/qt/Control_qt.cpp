@@ -1,81 +1,22 @@
-// The Qt widgets behind the controls, and what every control asks of its window.
-#include <QAbstractButton>
-#include <QAccessible>
+// What every control asks of its Qt widget; the widget of each kind is ControlKind_qt's.
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QStyle>
-#include <QToolButton>
 
+#include "ControlKind_qt.h"
 #include "Widgetset_qt.h"
-#include "ui/Edit.h"
 #include "ui/Form.h"
-#include "ui/Label.h"
 #include "ui/Widgetset.h"
 
 namespace vorsilan {
 
 using namespace qtws;
-
-namespace {
-
-QWidget* CreateWidget(WidgetHandle* handle, QWidget* parent) {
-    TControl& control = *handle->control;
-    switch (control.Kind()) {
-        case TControlKind::Form: return CreateFormWidget(handle);
-        case TControlKind::Panel: return new QFrame(parent);
-        case TControlKind::Label: return CreateLabelWidget(handle, parent);
-        case TControlKind::Edit: {
-            auto* edit = new QLineEdit(parent);
-            QObject::connect(edit, &QLineEdit::textChanged, edit, [handle] {
-                if (Reporting(handle)) static_cast<TEdit*>(handle->control)->WidgetTextChanged();
-            });
-            return edit;
-        }
-        case TControlKind::SpeedButton: {
-            auto* button = new QToolButton(parent);
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setAutoRaise(false);
-            ReportClicks(button, handle);
-            return button;
-        }
-        case TControlKind::RadioGroup: {
-            auto* box = new QGroupBox(parent);
-            box->setFocusPolicy(Qt::NoFocus);
-            handle->group = new QButtonGroup(box);
-            handle->group->setExclusive(true);
-            return box;
-        }
-        case TControlKind::GroupButton: {
-            auto* button = new QRadioButton(parent);
-            WidgetHandle* group = control.Parent()->Handle();
-            group->group->addButton(button);
-            ReportClicks(button, handle);
-            return button;
-        }
-        case TControlKind::BitBtn: {
-            auto* button = new QPushButton(parent);
-            button->setAutoDefault(false);
-            button->setDefault(false);
-            button->setFocusPolicy(Qt::StrongFocus);
-            ReportClicks(button, handle);
-            return button;
-        }
-        // Chooser hook: the list controls, made in ListBox_qt.cpp and ComboBox_qt.cpp.
-        case TControlKind::ListBox:
-        case TControlKind::OutlineListBox: return CreateListWidget(handle, parent);
-        case TControlKind::ComboBox: return CreateComboWidget(handle, parent);
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 namespace widgetset {
 
@@ -83,7 +24,7 @@ WidgetHandle* CreateHandle(TControl& control) {
     auto* handle = new WidgetHandle{&control};
     Quiet quiet;
     QWidget* parent = control.Parent() ? control.Parent()->Handle()->widget : nullptr;
-    handle->widget = CreateWidget(handle, parent);
+    handle->widget = QtKindOf(control.Kind()).Make(handle, parent);
     handle->widget->setObjectName(ToQt(control.Name()));
     AttachHandle(handle->widget, handle);
     InstallKeyFilter(handle->widget);
@@ -113,21 +54,7 @@ TRect Bounds(const WidgetHandle* handle) {
 }
 
 void SetCaption(WidgetHandle* handle, const std::string& caption) {
-    QWidget* widget = handle->widget;
-    QString text = ToQt(caption);
-    switch (handle->control->Kind()) {
-        case TControlKind::Form: widget->setWindowTitle(text); break;
-        case TControlKind::Label: static_cast<QLabel*>(widget)->setText(text); break;
-        case TControlKind::RadioGroup: static_cast<QGroupBox*>(widget)->setTitle(text); break;
-        case TControlKind::SpeedButton:
-        case TControlKind::GroupButton:
-        case TControlKind::BitBtn: static_cast<QAbstractButton*>(widget)->setText(text); break;
-        case TControlKind::Panel:  // a panel's caption is never drawn here
-        case TControlKind::Edit:
-        case TControlKind::ListBox:  // chooser hook: lists have no caption
-        case TControlKind::OutlineListBox:
-        case TControlKind::ComboBox: break;
-    }
+    if (auto set = QtKindOf(handle->control->Kind()).SetCaption) set(handle->widget, ToQt(caption));
 }
 
 void SetFont(WidgetHandle* handle, const TFont& font) {
@@ -183,34 +110,38 @@ void SimulateClick(WidgetHandle* handle) {
 }
 
 void SetBevel(WidgetHandle* panel, TBevelCut outer) {
-    auto* frame = static_cast<QFrame*>(panel->widget);
+    auto* frame = WidgetAs<QFrame>(panel);
+    if (!frame) return;
     frame->setFrameShape(outer == TBevelCut::bvNone ? QFrame::NoFrame : QFrame::Panel);
     frame->setFrameShadow(outer == TBevelCut::bvRaised ? QFrame::Raised : QFrame::Sunken);
 }
 
 void SetFocusControl(WidgetHandle* label, WidgetHandle* control) {
-    static_cast<QLabel*>(label->widget)->setBuddy(control ? control->widget : nullptr);
+    if (auto* widget = WidgetAs<QLabel>(label))
+        widget->setBuddy(control ? control->widget : nullptr);
 }
 
 std::string EditText(const WidgetHandle* edit) {
-    return FromQt(static_cast<QLineEdit*>(edit->widget)->text());
+    auto* widget = WidgetAs<QLineEdit>(edit);
+    return widget ? FromQt(widget->text()) : std::string();
 }
 
 void SetEditText(WidgetHandle* edit, const std::string& text) {
-    static_cast<QLineEdit*>(edit->widget)->setText(ToQt(text));
+    if (auto* widget = WidgetAs<QLineEdit>(edit)) widget->setText(ToQt(text));
 }
 
 void SelectAll(WidgetHandle* edit) {
-    static_cast<QLineEdit*>(edit->widget)->selectAll();
+    if (auto* widget = WidgetAs<QLineEdit>(edit)) widget->selectAll();
 }
 
 std::string SelectedText(const WidgetHandle* edit) {
-    return FromQt(static_cast<QLineEdit*>(edit->widget)->selectedText());
+    auto* widget = WidgetAs<QLineEdit>(edit);
+    return widget ? FromQt(widget->selectedText()) : std::string();
 }
 
 void SetChecked(WidgetHandle* button, bool checked) {
-    auto* radio = static_cast<QRadioButton*>(button->widget);
-    if (radio->isChecked() == checked) return;
+    auto* radio = WidgetAs<QRadioButton>(button);
+    if (!radio || radio->isChecked() == checked) return;
     QButtonGroup* group = radio->group();
     // An exclusive group refuses to uncheck its last checked button.
     if (!checked && group) group->setExclusive(false);
@@ -219,7 +150,8 @@ void SetChecked(WidgetHandle* button, bool checked) {
 }
 
 bool IsChecked(const WidgetHandle* button) {
-    return static_cast<QRadioButton*>(button->widget)->isChecked();
+    auto* radio = WidgetAs<QRadioButton>(button);
+    return radio && radio->isChecked();
 }
 
 }  // namespace widgetset

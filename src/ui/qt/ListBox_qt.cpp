@@ -28,10 +28,6 @@ QIcon GlyphIcon(const QWidget* widget, TListGlyph glyph) {
     return {};
 }
 
-bool IsOutline(const WidgetHandle* list) {
-    return list->control->Kind() == TControlKind::OutlineListBox;
-}
-
 // The outline's items in list order, walking the tree depth first.
 QList<QTreeWidgetItem*> TreeItems(const QTreeWidget* tree) {
     QList<QTreeWidgetItem*> items;
@@ -46,12 +42,13 @@ void ReportDoubleClick(WidgetHandle* handle) {
 }  // namespace
 
 QWidget* qtws::CreateListWidget(WidgetHandle* handle, QWidget* parent) {
-    if (!IsOutline(handle)) {
-        auto* list = new QListWidget(parent);
-        QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                         [handle] { ReportDoubleClick(handle); });
-        return list;
-    }
+    auto* list = new QListWidget(parent);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                     [handle] { ReportDoubleClick(handle); });
+    return list;
+}
+
+QWidget* qtws::CreateOutlineWidget(WidgetHandle* handle, QWidget* parent) {
     auto* tree = new QTreeWidget(parent);
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(false);
@@ -68,14 +65,14 @@ QWidget* qtws::CreateListWidget(WidgetHandle* handle, QWidget* parent) {
 namespace widgetset {
 
 void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
-    if (!IsOutline(list)) {
-        auto* widget = static_cast<QListWidget*>(list->widget);
+    if (auto* widget = WidgetAs<QListWidget>(list)) {
         widget->clear();
         for (const TListItem& item : items)
             widget->addItem(new QListWidgetItem(GlyphIcon(widget, item.Glyph), ToQt(item.Text)));
         return;
     }
-    auto* tree = static_cast<QTreeWidget*>(list->widget);
+    auto* tree = WidgetAs<QTreeWidget>(list);
+    if (!tree) return;
     tree->clear();
     // Each item goes below the last one a level up.
     std::vector<QTreeWidgetItem*> parents;
@@ -95,19 +92,20 @@ void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
 }
 
 int ListItemIndex(const WidgetHandle* list) {
-    if (!IsOutline(list)) return static_cast<QListWidget*>(list->widget)->currentRow();
-    QTreeWidgetItem* current = static_cast<QTreeWidget*>(list->widget)->currentItem();
+    if (auto* widget = WidgetAs<QListWidget>(list)) return widget->currentRow();
+    auto* tree = WidgetAs<QTreeWidget>(list);
+    QTreeWidgetItem* current = tree ? tree->currentItem() : nullptr;
     return current ? current->data(0, kIndexRole).toInt() : -1;
 }
 
 void SetListItemIndex(WidgetHandle* list, int index) {
-    if (!IsOutline(list)) {
-        auto* widget = static_cast<QListWidget*>(list->widget);
+    if (auto* widget = WidgetAs<QListWidget>(list)) {
         widget->setCurrentRow(index);
         if (QListWidgetItem* item = widget->item(index)) widget->scrollToItem(item);
         return;
     }
-    auto* tree = static_cast<QTreeWidget*>(list->widget);
+    auto* tree = WidgetAs<QTreeWidget>(list);
+    if (!tree) return;
     QList<QTreeWidgetItem*> items = TreeItems(tree);
     QTreeWidgetItem* item = index >= 0 && index < items.size() ? items[index] : nullptr;
     tree->setCurrentItem(item);
@@ -115,8 +113,8 @@ void SetListItemIndex(WidgetHandle* list, int index) {
 }
 
 void SimulateDoubleClick(WidgetHandle* list, int index) {
-    auto* view = static_cast<QAbstractItemView*>(list->widget);
-    if (!view->isEnabled()) return;
+    auto* view = WidgetAs<QAbstractItemView>(list);
+    if (!view || !view->isEnabled()) return;
     SetListItemIndex(list, index);
     QRect area = view->visualRect(view->currentIndex());
     if (!area.isValid()) return;

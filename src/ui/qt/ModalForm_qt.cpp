@@ -24,11 +24,12 @@ void EndModal(WidgetHandle* form, WidgetHandle* owner) {
 }
 
 void SetDefaultButton(WidgetHandle* button, bool isDefault) {
-    static_cast<QPushButton*>(button->widget)->setDefault(isDefault);
+    if (auto* widget = qtws::WidgetAs<QPushButton>(button)) widget->setDefault(isDefault);
 }
 
 void SetShowsPath(WidgetHandle* label) {
-    auto* widget = static_cast<QLabel*>(label->widget);
+    auto* widget = qtws::WidgetAs<QLabel>(label);
+    if (!widget) return;
     // A label without a buddy shows an ampersand as it is.
     widget->setTextFormat(Qt::PlainText);
     widget->setTextInteractionFlags(Qt::TextSelectableByMouse);

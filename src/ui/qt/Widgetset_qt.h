@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 #include <string>
 
 #include "WidgetHandle_qt.h"
@@ -26,11 +27,19 @@ inline TRect FromQt(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+// The handle's widget as T, or null when it is no T (the seam asked for a control of another kind).
+template <typename T>
+T* WidgetAs(const WidgetHandle* handle) {
+    return handle ? qobject_cast<T*>(handle->widget) : nullptr;
+}
+
 // The resource of a glyph's artwork, e.g. ":/glyphs/ok.xpm"; its 2x drawing is beside it.
 QString GlyphResource(const std::string& glyph);
 
-// Builds the windows of the list boxes and of the drop-down box (ListBox_qt.cpp, ComboBox_qt.cpp).
+// Builds the windows of the list boxes, plain and outline, and of the drop-down box
+// (ListBox_qt.cpp, ComboBox_qt.cpp).
 QWidget* CreateListWidget(WidgetHandle* handle, QWidget* parent);
+QWidget* CreateOutlineWidget(WidgetHandle* handle, QWidget* parent);
 QWidget* CreateComboWidget(WidgetHandle* handle, QWidget* parent);
 
 // The widgets that report their events (Events_qt): a form's window, a label, the key filter

@@ -1,10 +1,14 @@
 #include "Accessibility_win32.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
 
-#include <unordered_map>
-#include <utility>
+#include "Widgetset_win32.h"
+#include "ui/BitBtn.h"
+#include "ui/ComboBox.h"
+#include "ui/Edit.h"
+#include "ui/Form.h"
+#include "ui/Label.h"
+#include "ui/RadioGroup.h"
 
 namespace vorsilan::win32 {
 
@@ -12,9 +16,6 @@ namespace {
 
 // Interface ids come by __uuidof: MinGW's 64-bit oleacc import library gives IID_IAccessible
 // as a thunk into oleacc.dll, not as the id.
-
-constexpr UINT_PTR kSubclassId = 0x4143;  // apart from the widgetset's own subclass
-const wchar_t kTextsProperty[] = L"Vorsilan.AccessibleTexts";
 
 // oleacc, ole32 and oleaut32 are loaded when a reader first asks: linked to the program, they
 // would be loaded at every start, read or not, and cost it a good part of its time under Wine.
@@ -54,88 +55,72 @@ const Libraries& Ole() {
     return libraries;
 }
 
-struct Texts {
-    LONG Role = 0;
-    std::wstring Name;
-    std::wstring Description;
-};
-
-// The texts of the windows that answer by their own procedure, kept in the process: a window
-// property would cost a round trip to Wine's server for each window as it is made.
-std::unordered_map<HWND, Texts*>& OwnTexts() {
-    static std::unordered_map<HWND, Texts*> texts;
-    return texts;
-}
-
-// The window's texts while it lives; null once it is gone. Asked on the window's own thread,
-// where the calls of another process arrive (the thread is a single-threaded apartment).
-Texts* TextsOf(HWND window) {
-    if (!IsWindow(window)) return nullptr;
-    if (auto own = OwnTexts().find(window); own != OwnTexts().end()) return own->second;
-    return static_cast<Texts*>(GetPropW(window, kTextsProperty));
-}
-
-std::wstring WindowText(HWND window) {
-    int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    length = GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    RealGetWindowClassW(window, name, 64);
-    return name;
-}
-
-bool Is(const std::wstring& windowClass, const wchar_t* name) {
-    return CompareStringOrdinal(windowClass.c_str(), -1, name, -1, TRUE) == CSTR_EQUAL;
-}
-
-LONG ButtonRole(DWORD style) {
-    switch (style & BS_TYPEMASK) {
-        case BS_GROUPBOX: return ROLE_SYSTEM_GROUPING;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return ROLE_SYSTEM_RADIOBUTTON;
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-        case BS_3STATE:
-        case BS_AUTO3STATE: return ROLE_SYSTEM_CHECKBUTTON;
-        default: return ROLE_SYSTEM_PUSHBUTTON;
+// A role as MSAA names it. A form's window is a client area, which the object of its frame
+// (OBJID_WINDOW) holds; an outline list is a list box, whose items have no levels for a reader.
+LONG MsaaRole(TAccessibleRole role) {
+    switch (role) {
+        case TAccessibleRole::Window: return ROLE_SYSTEM_CLIENT;
+        case TAccessibleRole::Dialog: return ROLE_SYSTEM_DIALOG;
+        case TAccessibleRole::Pane: return ROLE_SYSTEM_PANE;
+        case TAccessibleRole::StaticText: return ROLE_SYSTEM_STATICTEXT;
+        case TAccessibleRole::EditableText: return ROLE_SYSTEM_TEXT;
+        case TAccessibleRole::PushButton: return ROLE_SYSTEM_PUSHBUTTON;
+        case TAccessibleRole::Grouping: return ROLE_SYSTEM_GROUPING;
+        case TAccessibleRole::RadioButton: return ROLE_SYSTEM_RADIOBUTTON;
+        case TAccessibleRole::List:
+        case TAccessibleRole::Outline: return ROLE_SYSTEM_LIST;
+        case TAccessibleRole::ComboBox: return ROLE_SYSTEM_COMBOBOX;
     }
+    return ROLE_SYSTEM_CLIENT;
 }
 
-// The role a window's client area reads as by its class; 0 where the standard object decides.
-LONG ClassRole(HWND window) {
-    std::wstring windowClass = ClassOf(window);
-    auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-    if (Is(windowClass, WC_BUTTONW)) return ButtonRole(style);
-    if (Is(windowClass, WC_EDITW)) return ROLE_SYSTEM_TEXT;
-    if (Is(windowClass, WC_STATICW)) return ROLE_SYSTEM_STATICTEXT;
-    if (Is(windowClass, WC_LISTBOXW)) return ROLE_SYSTEM_LIST;
-    if (Is(windowClass, WC_COMBOBOXW)) return ROLE_SYSTEM_COMBOBOX;
-    return 0;
+// The caption as the control shows it: a label that shows a path has no mnemonic.
+std::wstring ShownCaption(const TControl& control) {
+    std::wstring caption = Wide(control.Caption());
+    switch (Traits(control.Kind()).Caption) {
+        case TCaptionShown::None: return {};
+        case TCaptionShown::Plain: return caption;
+        case TCaptionShown::Mnemonic: {
+            auto* label = dynamic_cast<const TLabel*>(&control);
+            return label && label->ShowsPath() ? caption : WithoutMnemonic(caption);
+        }
+    }
+    return caption;
 }
 
-// The states the standard objects leave out (Wine's give only focus and visibility).
-LONG StatesOf(HWND window, LONG states) {
-    auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-    if (!IsWindowEnabled(window))
+// The label whose mnemonic focuses control, searched below parent; null for none.
+const TLabel* LabelOf(const TWinControl& parent, const TControl& control) {
+    for (const TControl* child : parent.Controls()) {
+        if (auto* label = dynamic_cast<const TLabel*>(child);
+            label && label->FocusControl() == &control)
+            return label;
+        if (auto* container = dynamic_cast<const TWinControl*>(child))
+            if (const TLabel* found = LabelOf(*container, control)) return found;
+    }
+    return nullptr;
+}
+
+// The name a reader hears: the accessible name; else the caption as the control shows it; else,
+// for a control without one, that of the label naming it (whose mnemonic focuses it), as Qt and
+// Windows' own objects name a control by its label.
+std::wstring NameOf(const TControl& control) {
+    if (!control.AccessibleName().empty()) return Wide(control.AccessibleName());
+    if (Traits(control.Kind()).Caption != TCaptionShown::None) return ShownCaption(control);
+    const TLabel* label = control.Form() ? LabelOf(*control.Form(), control) : nullptr;
+    return label ? ShownCaption(*label) : std::wstring();
+}
+
+// The states the control has, over the standard object's (Wine's give only focus and
+// visibility). A form under a modal box takes no input either, while the control is enabled.
+LONG StatesOf(const TControl& control, HWND window, LONG states) {
+    if (!control.IsEnabled() || !IsWindowEnabled(window))
         states = (states | STATE_SYSTEM_UNAVAILABLE) & ~STATE_SYSTEM_FOCUSABLE;
     if (!IsWindowVisible(window)) states |= STATE_SYSTEM_INVISIBLE;
     if (GetFocus() == window) states |= STATE_SYSTEM_FOCUSED;
-    std::wstring windowClass = ClassOf(window);
-    if (Is(windowClass, WC_BUTTONW)) {
-        LONG role = ButtonRole(style);
-        if ((role == ROLE_SYSTEM_RADIOBUTTON || role == ROLE_SYSTEM_CHECKBUTTON) &&
-            SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED)
-            states |= STATE_SYSTEM_CHECKED;
-        if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) states |= STATE_SYSTEM_DEFAULT;
-    } else if (Is(windowClass, WC_EDITW)) {
-        if (style & ES_READONLY) states |= STATE_SYSTEM_READONLY;
-        if (style & ES_PASSWORD) states |= STATE_SYSTEM_PROTECTED;
-    }
+    if (auto* button = dynamic_cast<const TGroupButton*>(&control); button && button->Checked())
+        states |= STATE_SYSTEM_CHECKED;
+    if (auto* button = dynamic_cast<const TBitBtn*>(&control); button && button->Default())
+        states |= STATE_SYSTEM_DEFAULT;
     return states;
 }
 
@@ -159,9 +144,16 @@ HRESULT Answer(LONG value, VARIANT* result) {
     return S_OK;
 }
 
+// One method of IDispatch or IAccessible that the standard object answers, while the window
+// lives.
+#define VORSILAN_STANDARD(method, parameters, arguments)                     \
+    HRESULT STDMETHODCALLTYPE method parameters override {                   \
+        return Control() ? standard_->method arguments : RPC_E_DISCONNECTED; \
+    }
+
 // One window's client area or whole window (object OBJID_CLIENT or OBJID_WINDOW) as a reader
-// meets it. It holds the window only by its handle: a reader may keep it after the window has
-// gone, and then hears that it is disconnected.
+// meets it, answered from the window's control. It holds the window only by its handle: a reader
+// may keep it after the window has gone, and then hears that it is disconnected.
 class Accessible final : public IAccessible, public IOleWindow {
 public:
     Accessible(HWND window, LONG object, IAccessible* standard)
@@ -194,58 +186,50 @@ public:
     // IOleWindow
     HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
         if (!window) return E_POINTER;
-        *window = TextsOf(window_) ? window_ : nullptr;
+        *window = Control() ? window_ : nullptr;
         return *window ? S_OK : RPC_E_DISCONNECTED;
     }
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
-    // IDispatch: the standard object's.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->GetTypeInfoCount(count);
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->GetTypeInfo(index, locale, info);
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                            DISPID* ids) override {
-        return Gone() ? RPC_E_DISCONNECTED
-                      : standard_->GetIDsOfNames(iid, names, count, locale, ids);
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
-                                     DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
-                                     UINT* wrong) override {
-        return Gone() ? RPC_E_DISCONNECTED
-                      : standard_->Invoke(id, iid, locale, flags, parameters, result, exception,
-                                          wrong);
-    }
+    // IDispatch: the standard object's. (clang-format takes the first parameters for products.)
+    // clang-format off
+    VORSILAN_STANDARD(GetTypeInfoCount, (UINT* count), (count))
+    VORSILAN_STANDARD(GetTypeInfo, (UINT index, LCID locale, ITypeInfo** info),
+                      (index, locale, info))
+    VORSILAN_STANDARD(GetIDsOfNames,
+                      (REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids),
+                      (iid, names, count, locale, ids))
+    VORSILAN_STANDARD(Invoke,
+                      (DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
+                       VARIANT* result, EXCEPINFO* exception, UINT* wrong),
+                      (id, iid, locale, flags, parameters, result, exception, wrong))
+    // clang-format on
 
-    // IAccessible: name, description, role, state and value of the window itself are ours.
+    // IAccessible: name, description, role, state and value of the window itself are the
+    // control's.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        Texts* texts = TextsOf(window_);
-        if (!texts) return RPC_E_DISCONNECTED;
+        const TControl* control = Control();
+        if (!control) return RPC_E_DISCONNECTED;
         if (!IsSelf(child)) return standard_->get_accName(child, name);
-        if (!texts->Name.empty()) return Answer(texts->Name, name);
-        HRESULT result = standard_->get_accName(child, name);
-        if (result != E_NOTIMPL) return result;
-        return Answer(WithoutMnemonic(WindowText(window_)), name);
+        return Answer(NameOf(*control), name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        Texts* texts = TextsOf(window_);
-        if (!texts) return RPC_E_DISCONNECTED;
-        if (!IsSelf(child) || texts->Description.empty())
-            return standard_->get_accDescription(child, description);
-        return Answer(texts->Description, description);
+        const TControl* control = Control();
+        if (!control) return RPC_E_DISCONNECTED;
+        if (!IsSelf(child)) return standard_->get_accDescription(child, description);
+        return Answer(Wide(control->AccessibleDescription()), description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        Texts* texts = TextsOf(window_);
-        if (!texts) return RPC_E_DISCONNECTED;
+        const TControl* control = Control();
+        if (!control) return RPC_E_DISCONNECTED;
         if (!IsSelf(child)) return standard_->get_accRole(child, role);
         if (object_ == OBJID_WINDOW) return Answer(ROLE_SYSTEM_WINDOW, role);
-        LONG ours = texts->Role ? texts->Role : ClassRole(window_);
-        return ours ? Answer(ours, role) : standard_->get_accRole(child, role);
+        bool modal = control->Handle() && control->Handle()->ShownModal;
+        return Answer(MsaaRole(AccessibleRole(control->Kind(), modal)), role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (!TextsOf(window_)) return RPC_E_DISCONNECTED;
+        const TControl* control = Control();
+        if (!control) return RPC_E_DISCONNECTED;
         if (!IsSelf(child)) return standard_->get_accState(child, state);
         VARIANT standard;
         Ole().VariantInit(&standard);
@@ -253,81 +237,62 @@ public:
         if (SUCCEEDED(standard_->get_accState(child, &standard)) && V_VT(&standard) == VT_I4)
             states = V_I4(&standard);
         Ole().VariantClear(&standard);
-        return Answer(StatesOf(window_, states), state);
+        return Answer(StatesOf(*control, window_, states), state);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        if (!TextsOf(window_)) return RPC_E_DISCONNECTED;
-        std::wstring windowClass = ClassOf(window_);
-        bool edit = Is(windowClass, WC_EDITW), combo = Is(windowClass, WC_COMBOBOXW);
-        if (!IsSelf(child) || object_ != OBJID_CLIENT || !(edit || combo))
-            return standard_->get_accValue(child, value);
-        // A password is not read out; a drop-down list's text is its chosen item.
-        auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
-        if (edit && (style & ES_PASSWORD)) return E_ACCESSDENIED;
-        return Answer(WindowText(window_), value);
+        const TControl* control = Control();
+        if (!control) return RPC_E_DISCONNECTED;
+        // An edit's value is its text, a drop-down list's its chosen item.
+        if (IsSelf(child) && object_ == OBJID_CLIENT) {
+            if (auto* edit = dynamic_cast<const TEdit*>(control))
+                return Answer(Wide(edit->Text()), value);
+            if (auto* box = dynamic_cast<const TComboBox*>(control))
+                return Answer(Wide(box->Text()), value);
+        }
+        return standard_->get_accValue(child, value);
     }
 
     // The rest: the standard object's.
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accParent(parent);
-    }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accChildCount(count);
-    }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accChild(child, object);
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accHelp(child, help);
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accHelpTopic(file, child, topic);
-    }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accKeyboardShortcut(child, shortcut);
-    }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accFocus(child);
-    }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accSelection(children);
-    }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->get_accDefaultAction(child, action);
-    }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->accSelect(flags, child);
-    }
-    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
-                                          VARIANT child) override {
-        return Gone() ? RPC_E_DISCONNECTED
-                      : standard_->accLocation(left, top, width, height, child);
-    }
-    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->accNavigate(direction, start, end);
-    }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->accHitTest(x, y, child);
-    }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->accDoDefaultAction(child);
-    }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->put_accName(child, name);
-    }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-        return Gone() ? RPC_E_DISCONNECTED : standard_->put_accValue(child, value);
-    }
+    // clang-format off
+    VORSILAN_STANDARD(get_accParent, (IDispatch** parent), (parent))
+    VORSILAN_STANDARD(get_accChildCount, (LONG* count), (count))
+    VORSILAN_STANDARD(get_accChild, (VARIANT child, IDispatch** object), (child, object))
+    VORSILAN_STANDARD(get_accHelp, (VARIANT child, BSTR* help), (child, help))
+    VORSILAN_STANDARD(get_accHelpTopic, (BSTR* file, VARIANT child, LONG* topic),
+                      (file, child, topic))
+    VORSILAN_STANDARD(get_accKeyboardShortcut, (VARIANT child, BSTR* shortcut), (child, shortcut))
+    VORSILAN_STANDARD(get_accFocus, (VARIANT* child), (child))
+    VORSILAN_STANDARD(get_accSelection, (VARIANT* children), (children))
+    VORSILAN_STANDARD(get_accDefaultAction, (VARIANT child, BSTR* action), (child, action))
+    VORSILAN_STANDARD(accSelect, (LONG flags, VARIANT child), (flags, child))
+    VORSILAN_STANDARD(accLocation,
+                      (LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child),
+                      (left, top, width, height, child))
+    VORSILAN_STANDARD(accNavigate, (LONG direction, VARIANT start, VARIANT* end),
+                      (direction, start, end))
+    VORSILAN_STANDARD(accHitTest, (LONG x, LONG y, VARIANT* child), (x, y, child))
+    VORSILAN_STANDARD(accDoDefaultAction, (VARIANT child), (child))
+    VORSILAN_STANDARD(put_accName, (VARIANT child, BSTR name), (child, name))
+    VORSILAN_STANDARD(put_accValue, (VARIANT child, BSTR value), (child, value))
+    // clang-format on
 
 private:
     ~Accessible() { standard_->Release(); }
-    bool Gone() const { return TextsOf(window_) == nullptr; }
+    // The window's control while the window lives; null once it is gone. Asked on the window's
+    // own thread, where the calls of another process arrive (the thread is a single-threaded
+    // apartment).
+    const TControl* Control() const {
+        WidgetHandle* handle = IsWindow(window_) ? HandleOf(window_) : nullptr;
+        return handle && !handle->Destroying ? handle->Control : nullptr;
+    }
 
     HWND window_;
     LONG object_;
     IAccessible* standard_;
     LONG references_ = 1;
 };
+
+#undef VORSILAN_STANDARD
 
 // The calls of a reader in another process come through COM into this thread's message loop.
 bool ApartmentReady() {
@@ -353,21 +318,6 @@ LRESULT AnswerObject(HWND window, WPARAM wParam, LONG object) {
     return result;
 }
 
-LRESULT CALLBACK AccessibleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                UINT_PTR /*id*/, DWORD_PTR /*data*/) {
-    switch (message) {
-        case WM_GETOBJECT:
-            if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
-            break;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(window, AccessibleProc, kSubclassId);
-            delete static_cast<Texts*>(RemovePropW(window, kTextsProperty));
-            break;
-        default: break;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -379,46 +329,9 @@ LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam) {
     return result > 0 ? result : 0;
 }
 
-void ForgetAccessible(HWND window) {
-    if (auto own = OwnTexts().find(window); own != OwnTexts().end()) {
-        delete own->second;
-        OwnTexts().erase(own);
-    }
-}
-
-void MakeAccessibleByProcedure(HWND window, LONG role, std::wstring_view name,
-                               std::wstring_view description) {
-    delete std::exchange(OwnTexts()[window],
-                         new Texts{role, std::wstring(name), std::wstring(description)});
-}
-
-void MakeAccessible(HWND window, LONG role) {
-    if (TextsOf(window)) return;
-    auto* texts = new Texts{role, {}, {}};
-    if (!SetWindowSubclass(window, AccessibleProc, kSubclassId,
-                           reinterpret_cast<DWORD_PTR>(texts))) {
-        delete texts;
-        return;
-    }
-    SetPropW(window, kTextsProperty, texts);
-}
-
-void SetAccessibleRole(HWND window, LONG role) {
-    if (Texts* texts = TextsOf(window)) texts->Role = role;
-}
-
-void SetAccessibleText(HWND window, std::wstring_view name, std::wstring_view description) {
-    Texts* texts = TextsOf(window);
-    if (!texts) return;
-    // A reader on the control hears a change at once.
-    if (texts->Name != name) {
-        texts->Name = name;
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
-    }
-    if (texts->Description != description) {
-        texts->Description = description;
-        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
-    }
+void AccessibleTextsChanged(HWND window) {
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
 }
 
 std::wstring WithoutMnemonic(std::wstring_view caption) {

@@ -5,30 +5,19 @@
 #include <string>
 #include <string_view>
 
-// What a screen reader hears of a window, over MSAA (which UI Automation serves as well): the
-// window answers WM_GETOBJECT with an accessible object of its own. It gives the name and
-// description set here, the role of its kind of control and its states (disabled, checked,
-// default, read-only); everything else, and the name where none is set (the window text), comes
-// from the system's standard object. On Windows oleacc's property services could set the texts
-// instead, but Wine's do nothing.
+// What a screen reader hears of the widgetset's windows, over MSAA (which UI Automation serves
+// as well): each window's procedure answers WM_GETOBJECT with an accessible object of its own,
+// which finds the window's control through its handle and answers from the control: the name
+// and description, the role of its kind, its states (unavailable, checked, default) and value.
+// Everything else (the place on the screen, the items of a list, navigation) comes from the
+// system's standard object. On Windows oleacc's property services could set the texts instead,
+// but Wine's do nothing.
 namespace vorsilan::win32 {
 
-// Makes window answer for itself until it is destroyed. role is what its client area reads as
-// (a ROLE_SYSTEM_... value); 0 takes it from the window's class: button, edit, static, list
-// box, combo box, or the standard object's.
-void MakeAccessible(HWND window, LONG role = 0);
-// The same for a window whose own procedure answers WM_GETOBJECT by AnswerAccessible and calls
-// ForgetAccessible on WM_NCDESTROY (the widgetset's windows): without a subclass, whose data
-// comctl32 keeps in a window property looked up for every message.
-void MakeAccessibleByProcedure(HWND window, LONG role, std::wstring_view name,
-                               std::wstring_view description);
 // The answer to WM_GETOBJECT, or 0 where the standard object is to answer.
 LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam);
-void ForgetAccessible(HWND window);
-// An empty name leaves the standard one; nothing happens for a window not made accessible.
-void SetAccessibleText(HWND window, std::wstring_view name, std::wstring_view description);
-// The role a window made accessible reads as from now on (a form shown as a dialog).
-void SetAccessibleRole(HWND window, LONG role);
+// Tells a reader that follows the window that its control's name and description changed.
+void AccessibleTextsChanged(HWND window);
 // A caption as a reader hears it: without the '&' that marks its mnemonic.
 std::wstring WithoutMnemonic(std::wstring_view caption);
 

@@ -9,12 +9,12 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
-#include <oleacc.h>
 
 #include <map>
 #include <tuple>
 
 #include "Accessibility_win32.h"
+#include "ControlKind_win32.h"
 #include "Widgetset_win32.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"
@@ -23,46 +23,10 @@ namespace vorsilan::win32 {
 
 namespace {
 
-struct WindowKind {
-    const wchar_t* Class;
-    DWORD Style;
-    DWORD ExStyle;
-};
-
-WindowKind KindOf(TControlKind kind) {
-    const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    switch (kind) {
-        case TControlKind::Form:
-            return {kFormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
-        case TControlKind::Panel:
-            return {kPanelClass, child | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
-        case TControlKind::Label: return {L"STATIC", child | SS_LEFT, 0};
-        case TControlKind::Edit:
-            return {L"EDIT", child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-        case TControlKind::SpeedButton: return {L"BUTTON", child | BS_PUSHBUTTON, 0};
-        case TControlKind::RadioGroup: return {L"BUTTON", child | BS_GROUPBOX, WS_EX_CONTROLPARENT};
-        case TControlKind::GroupButton: return {L"BUTTON", child | BS_RADIOBUTTON, 0};
-        case TControlKind::BitBtn: return {L"BUTTON", child | BS_PUSHBUTTON | WS_TABSTOP, 0};
-        case TControlKind::ListBox:
-        case TControlKind::OutlineListBox:
-        case TControlKind::ComboBox: {
-            WindowKind list{nullptr, child, 0};
-            ListWindowClass(kind, list.Class, list.Style, list.ExStyle);
-            return list;
-        }
-    }
-    return {L"BUTTON", child, 0};
-}
-
-// A panel is a window class of its own, which no standard object knows.
-LONG AccessibleRole(TControlKind kind) {
-    return kind == TControlKind::Panel ? ROLE_SYSTEM_PANE : 0;
-}
-
 // One child window, made as the handle holds it; its parent's window is made.
 void MakeChildWindow(WidgetHandle* handle) {
     TControl& control = *handle->Control;
-    WindowKind kind = KindOf(control.Kind());
+    const Win32Kind& kind = Win32KindOf(control.Kind());
     DWORD style = kind.Style;
     if (!handle->Enabled) style |= WS_DISABLED;
     if (!handle->Visible) style &= ~static_cast<DWORD>(WS_VISIBLE);
@@ -81,8 +45,6 @@ void MakeChildWindow(WidgetHandle* handle) {
         handle->BaseProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
     }
-    MakeAccessibleByProcedure(window, AccessibleRole(control.Kind()), Wide(handle->AccessibleName),
-                              Wide(handle->AccessibleDescription));
     // Not shown yet: nothing to draw again.
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(handle->Font, dpi)), FALSE);
     if (control.Kind() == TControlKind::GroupButton && handle->Checked)
@@ -158,7 +120,7 @@ WidgetHandle* CreateHandle(TControl& control) {
     auto* handle = new WidgetHandle;
     handle->Control = &control;
     if (control.Kind() == TControlKind::Form) {
-        WindowKind kind = KindOf(TControlKind::Form);
+        const Win32Kind& kind = Win32KindOf(TControlKind::Form);
         handle->Window =
             CreateWindowExW(kind.ExStyle, kind.Class, L"", kind.Style, CW_USEDEFAULT, CW_USEDEFAULT,
                             320, 240, nullptr, nullptr, Instance(), nullptr);
@@ -167,7 +129,6 @@ WidgetHandle* CreateHandle(TControl& control) {
         // Focus rectangles and mnemonics always show, not only once the keyboard is used.
         SendMessageW(handle->Window, WM_CHANGEUISTATE,
                      MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
-        MakeAccessibleByProcedure(handle->Window, 0, {}, {});
     } else {
         // Into a form whose windows are made already (a radio group's items set again), the
         // window comes at once, and each property after it.
@@ -249,11 +210,10 @@ bool IsShowing(const WidgetHandle* handle) {
     return handle->Window && IsWindowVisible(handle->Window);
 }
 
-void SetAccessibleText(WidgetHandle* handle, const std::string& name,
-                       const std::string& description) {
-    handle->AccessibleName = name;
-    handle->AccessibleDescription = description;
-    if (handle->Window) win32::SetAccessibleText(handle->Window, Wide(name), Wide(description));
+void SetAccessibleText(WidgetHandle* handle, const std::string& /*name*/,
+                       const std::string& /*description*/) {
+    // A reader takes the texts from the control; one that reads it hears the change at once.
+    if (handle->Window) AccessibleTextsChanged(handle->Window);
 }
 
 TRect PreferredBounds(const WidgetHandle* handle) {

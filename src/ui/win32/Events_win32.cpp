@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "Accessibility_win32.h"
+#include "ControlKind_win32.h"
 #include "Widgetset_win32.h"
-#include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
 #include "ui/RadioGroup.h"
@@ -21,24 +21,8 @@ namespace {
 void OnCommand(WPARAM wParam, LPARAM lParam) {
     WidgetHandle* handle = HandleOf(reinterpret_cast<HWND>(lParam));
     if (!handle || handle->Destroying || !handle->Reporting) return;
-    WORD code = HIWORD(wParam);
-    switch (handle->Control->Kind()) {
-        case TControlKind::Edit:
-            if (code == EN_CHANGE) static_cast<TEdit*>(handle->Control)->WidgetTextChanged();
-            break;
-        case TControlKind::GroupButton:
-            // A radio button that takes the focus unchecked reports a click; only the user's
-            // own click (or Space) counts.
-            if (code == BN_CLICKED && !handle->TakingFocus) handle->Control->WidgetClicked();
-            break;
-        case TControlKind::BitBtn:
-            if (code == BN_CLICKED) handle->Control->WidgetClicked();
-            break;
-        case TControlKind::ListBox:
-        case TControlKind::OutlineListBox:
-        case TControlKind::ComboBox: ListCommand(handle, code); break;
-        default: break;
-    }
+    if (auto command = Win32KindOf(handle->Control->Kind()).Command)
+        command(handle, HIWORD(wParam));
 }
 
 bool Inside(HWND window, LPARAM lParam) {
@@ -79,10 +63,9 @@ TWinControl* ControlOfWindow(HWND window, HWND formWindow) {
     return nullptr;
 }
 
-// What every window of the widgetset does as it goes: it stops answering a reader and leaves
-// its handle.
+// What every window of the widgetset does as it goes: it leaves its handle, and so stops
+// answering a reader.
 void Forget(HWND window, WidgetHandle* handle) {
-    ForgetAccessible(window);
     DetachHandle(window);
     handle->Window = nullptr;
 }

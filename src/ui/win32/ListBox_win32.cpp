@@ -5,7 +5,6 @@
 #include <commctrl.h>
 
 #include "Widgetset_win32.h"
-#include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
 #include "ui/Widgetset.h"
@@ -82,27 +81,6 @@ void DrawItem(const DRAWITEMSTRUCT& draw) {
 }
 
 }  // namespace
-
-void win32::ListWindowClass(TControlKind kind, const wchar_t*& windowClass, DWORD& style,
-                            DWORD& exStyle) {
-    if (kind == TControlKind::ComboBox) {
-        windowClass = L"COMBOBOX";
-        style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-        return;
-    }
-    windowClass = L"LISTBOX";
-    style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
-             LBS_NOINTEGRALHEIGHT;
-    exStyle = WS_EX_CLIENTEDGE;
-}
-
-void win32::ListCommand(WidgetHandle* handle, WORD code) {
-    if (handle->Control->Kind() == TControlKind::ComboBox) {
-        if (code == CBN_SELENDOK) static_cast<TComboBox*>(handle->Control)->WidgetSelected();
-        return;
-    }
-    if (code == LBN_DBLCLK) static_cast<TListBox*>(handle->Control)->WidgetDoubleClicked();
-}
 
 bool win32::ListOwnerDraw(UINT dpi, UINT message, LPARAM lParam) {
     if (message == WM_MEASUREITEM) {

@@ -1,9 +1,6 @@
 // A form shown as a modal dialog, and what only a dialog's controls have.
 #include <windows.h>
-// After windows.h, which they need.
-#include <oleacc.h>
 
-#include "Accessibility_win32.h"
 #include "Widgetset_win32.h"
 #include "ui/Widgetset.h"
 
@@ -21,7 +18,7 @@ void BeginModal(WidgetHandle* form, WidgetHandle* owner) {
         SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->Window));
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    win32::SetAccessibleRole(window, ROLE_SYSTEM_DIALOG);
+    form->ShownModal = true;
     if (owner) EnableWindow(owner->Window, FALSE);
 }
 

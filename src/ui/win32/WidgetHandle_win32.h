@@ -22,8 +22,6 @@ struct vorsilan::WidgetHandle {
     bool Enabled = true;
     bool Visible = true;
     bool Checked = false;  // radio buttons, until the window is made
-    std::string AccessibleName;
-    std::string AccessibleDescription;
     TBevelCut Bevel = TBevelCut::bvNone;
     std::string Glyph;
     HIMAGELIST Glyphs = nullptr;
@@ -36,6 +34,8 @@ struct vorsilan::WidgetHandle {
     int MinClientHeight = 0;
     // Forms: the child windows are made.
     bool ChildrenMade = false;
+    // Forms: shown as a modal dialog, which a reader hears as one.
+    bool ShownModal = false;
     // Set once the widget reports to its control: a window reports nothing while it is made.
     bool Reporting = false;
     // Radio buttons: taking the focus, which the system reports as a click.

@@ -59,12 +59,9 @@ void ApplyGlyph(WidgetHandle* handle);
 // to be done on the window itself (Control_win32).
 HWND MadeWindow(WidgetHandle* handle);
 
-// The list boxes and the drop-down box (ListBox_win32, ComboBox_win32): the system class, style
-// and extended style of their windows; a notification (WM_COMMAND's code) from one; the drawing
-// of a list's items (WM_MEASUREITEM and WM_DRAWITEM, sent to its parent window drawn at dpi),
-// false for any other control's.
-void ListWindowClass(TControlKind kind, const wchar_t*& windowClass, DWORD& style, DWORD& exStyle);
-void ListCommand(WidgetHandle* handle, WORD code);
+// The list boxes and the drop-down box (ListBox_win32, ComboBox_win32): the drawing of a list's
+// items (WM_MEASUREITEM and WM_DRAWITEM, sent to its parent window drawn at dpi), false for any
+// other control's.
 bool ListOwnerDraw(UINT dpi, UINT message, LPARAM lParam);
 // The height of a drop-down box's open list, logical: the box's window is made that much
 // taller, which the box keeps as its list's height.

@@ -7,9 +7,13 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <set>
 
 #include "Main.h"
 #include "ui/Application.h"
+#include "ui/ComboBox.h"
+#include "ui/ListBox.h"
+#include "ui/qt/Accessibility_qt.h"
 #include "ui/qt/Glyph_qt.h"
 #include "ui/qt/Widgetset_qt.h"
 
@@ -39,6 +43,7 @@ private slots:
 
     void formAsDesigned();
     void controlsHaveAccessibleNames();
+    void everyKindIsReadAsItsRole();
     void glyphsAndIconStaySharpAtTwiceTheScale();
 
 private:
@@ -124,6 +129,30 @@ void WidgetsTest::controlsHaveAccessibleNames() {
                  ->text(QAccessible::Description),
              QString("Opens the directory chooser"));
     QCOMPARE(As<QLabel>(form_->Label2)->buddy(), Widget(*form_->edKonyvtar));
+}
+
+// Qt's own interfaces read most widgets; each must read as the role the kinds' table gives.
+void WidgetsTest::everyKindIsReadAsItsRole() {
+    // The dialog has all kinds but the chooser's lists and drop-down box.
+    form_->Adopt(std::make_unique<vorsilan::TListBox>(form_, "list"));
+    form_->Adopt(std::make_unique<vorsilan::TOutlineListBox>(form_, "outline"));
+    form_->Adopt(std::make_unique<vorsilan::TComboBox>(form_, "drives"));
+    form_->Show();
+    std::set<vorsilan::TControlKind> read;
+    std::vector<const TControl*> pending{form_};
+    while (!pending.empty()) {
+        const TControl* control = pending.back();
+        pending.pop_back();
+        if (auto* container = dynamic_cast<const vorsilan::TWinControl*>(control))
+            pending.insert(pending.end(), container->Controls().begin(),
+                           container->Controls().end());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Widget(*control));
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(),
+                 vorsilan::qtws::QtRole(vorsilan::AccessibleRole(control->Kind(), false)));
+        read.insert(control->Kind());
+    }
+    QCOMPARE(read.size(), vorsilan::kControlKindCount);
 }
 
 void WidgetsTest::glyphsAndIconStaySharpAtTwiceTheScale() {

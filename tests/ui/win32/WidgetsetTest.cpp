@@ -358,12 +358,18 @@ TEST_F(Win32WidgetsetTest, AReaderHearsTheAccessibleNameElseTheCaption) {
     group->SetAccessibleName("Frame rate");
     EXPECT_EQ(HeardOf(group).Texts, "Frame rate|");
     EXPECT_EQ(HeardOf(form).Texts, "Vorsilan|");
+    // A control without a caption is named by its label, the mnemonic's '&' left out.
+    form->Bind(TdlgMainControls::Label2)->SetCaption("GPL &folder");
+    edit->SetAccessibleName("");
+    EXPECT_EQ(HeardOf(edit).Texts, "GPL folder|");
 }
 
 TEST_F(Win32WidgetsetTest, AReaderHearsEachControlsRoleAndStates) {
     group->SetItemIndex(1);
     ok->SetEnabled(false);
-    const LONG shown = STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_INVISIBLE;
+    cancel->SetDefault(true);
+    const LONG shown = STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_INVISIBLE |
+                       STATE_SYSTEM_DEFAULT;
     struct Row {
         const TControl* control;
         LONG role, states;
@@ -375,7 +381,7 @@ TEST_F(Win32WidgetsetTest, AReaderHearsEachControlsRoleAndStates) {
         {edit, ROLE_SYSTEM_TEXT, 0},
         {browse, ROLE_SYSTEM_PUSHBUTTON, 0},
         {ok, ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_UNAVAILABLE},
-        {cancel, ROLE_SYSTEM_PUSHBUTTON, 0},
+        {cancel, ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_DEFAULT},
     };
     for (const Row& row : rows) {
         Heard heard = HeardOf(row.control);

@@ -1,0 +1,65 @@
+// The window of each kind of control, and the notifications it reports, in one table.
+#include "ControlKind_win32.h"
+
+#include "Widgetset_win32.h"
+#include "ui/ComboBox.h"
+#include "ui/Edit.h"
+#include "ui/ListBox.h"
+
+namespace vorsilan::win32 {
+
+namespace {
+
+void EditCommand(WidgetHandle* handle, WORD code) {
+    if (code == EN_CHANGE) static_cast<TEdit*>(handle->Control)->WidgetTextChanged();
+}
+
+void ButtonCommand(WidgetHandle* handle, WORD code) {
+    if (code == BN_CLICKED) handle->Control->WidgetClicked();
+}
+
+// A radio button that takes the focus unchecked reports a click; only the user's own click (or
+// Space) counts.
+void RadioButtonCommand(WidgetHandle* handle, WORD code) {
+    if (!handle->TakingFocus) ButtonCommand(handle, code);
+}
+
+void ListCommand(WidgetHandle* handle, WORD code) {
+    if (code == LBN_DBLCLK) static_cast<TListBox*>(handle->Control)->WidgetDoubleClicked();
+}
+
+void ComboCommand(WidgetHandle* handle, WORD code) {
+    if (code == CBN_SELENDOK) static_cast<TComboBox*>(handle->Control)->WidgetSelected();
+}
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+// The lists draw their items themselves (ListBox_win32).
+constexpr DWORD kList = kChild | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
+                        LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+
+constexpr Win32Kind kKinds[] = {
+    {TControlKind::Form, kFormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+     nullptr},
+    {TControlKind::Panel, kPanelClass, kChild | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, nullptr},
+    {TControlKind::Label, L"STATIC", kChild | SS_LEFT, 0, nullptr},
+    {TControlKind::Edit, L"EDIT", kChild | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+     EditCommand},
+    // Its clicks come from its mouse messages (ControlProc): it never takes the focus.
+    {TControlKind::SpeedButton, L"BUTTON", kChild | BS_PUSHBUTTON, 0, nullptr},
+    {TControlKind::RadioGroup, L"BUTTON", kChild | BS_GROUPBOX, WS_EX_CONTROLPARENT, nullptr},
+    {TControlKind::GroupButton, L"BUTTON", kChild | BS_RADIOBUTTON, 0, RadioButtonCommand},
+    {TControlKind::BitBtn, L"BUTTON", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, ButtonCommand},
+    {TControlKind::ListBox, L"LISTBOX", kList, WS_EX_CLIENTEDGE, ListCommand},
+    {TControlKind::OutlineListBox, L"LISTBOX", kList, WS_EX_CLIENTEDGE, ListCommand},
+    {TControlKind::ComboBox, L"COMBOBOX", kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
+     ComboCommand},
+};
+static_assert(IsKindTable(kKinds), "one row for each kind of control, in TControlKind's order");
+
+}  // namespace
+
+const Win32Kind& Win32KindOf(TControlKind kind) {
+    return kKinds[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace vorsilan::win32
