@@ -6,29 +6,40 @@
 
 namespace vorsilan {
 
-// Whole-file reads and crash-safe whole-file replacement on native paths, for the POSIX build (the
-// Windows build leaves both to the system's own profile writer and registry). Failures are error
-// codes; raising is left to the caller, which knows the message the user must see.
+// Whole-file reads and crash-safe whole-file replacement on native paths: the INI writer of both
+// builds, and the POSIX build's registry store. Paths are UTF-8; the Windows build hands them to
+// the system as UTF-16. Failures are error codes; raising is left to the caller, which knows the
+// message the user must see.
 
 struct FileContent {
     bool exists = false;  // false: no entry of that name, and bytes is empty
     std::string bytes;
 };
 
-// Reads the file behind path, following symlinks. A missing file is not an error.
+// Reads the file behind path, following symlinks. A missing file is not an error. A folder of
+// that name is (EISDIR; ERROR_DIRECTORY on Windows).
 std::error_code ReadFileContent(const std::string& path, FileContent& content);
 
 // Replaces the file's bytes with content, or creates the file when it does not exist (its folder
-// must). Symlinks, chains included, are followed to their final target, which is the entry that
-// gets replaced; the links stay links. The new bytes go to a temporary file created exclusively
-// beside the target, checked as written, flushed and renamed over it; the folder is flushed
-// afterwards. The target's permission bits (and, when we may, its owner) are kept. A file without
-// any write permission bit counts as read-only and is refused, even for root.
-// previous must be the target's current bytes; they are needed only when the folder takes no new
-// file and the file has to be rewritten in place.
+// must). Symlinks (and on Windows junctions), chains included, are followed to their final
+// target, which is the entry that gets replaced; the links stay links. The new bytes go to a
+// temporary file created exclusively beside the target, checked as written, flushed and put in
+// place in one step. previous must be the target's current bytes; they are needed only when the
+// folder takes no new file and the file has to be rewritten in place.
+// - POSIX: the temporary file is renamed over the target and the folder is flushed afterwards.
+//   The target's permission bits (and, when we may, its owner) are kept. A file without any write
+//   permission bit counts as read-only and is refused, even for root.
+// - Windows: ReplaceFileW puts it in place, keeping the target's attributes, security, creation
+//   time and streams; a new file is moved in with MoveFileExW. Under Wine, whose ReplaceFileW is
+//   two renames in a row, it is one MoveFileExW instead, which Wine does as one rename (see
+//   FileContent_win32.cpp). A file with the read-only attribute is refused (ERROR_ACCESS_DENIED),
+//   and so is one that another program holds open without sharing writes.
 // On failure the target is unchanged and no temporary file is left behind.
 std::error_code ReplaceFileContent(const std::string& path, std::string_view content,
                                    std::string_view previous);
+
+#ifndef _WIN32
+// The POSIX build's registry store needs these as well.
 
 // The final target of path after following symlinks; path itself when it is no link. Fails with
 // ELOOP after 40 links. A dangling link yields the missing target's path.
@@ -40,5 +51,6 @@ std::string FolderOf(const std::string& path);
 // Success when the file exists and both reading it and replacing it would be allowed; otherwise
 // why not (ENOENT, EISDIR, EACCES for a file without any write permission bit...).
 std::error_code CheckReadAndReplace(const std::string& path);
+#endif
 
 }  // namespace vorsilan

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Exception.h"
+#include "FileContent.h"
 #include "LineText.h"
 #include "RegText.h"
 #include "TextUtil.h"
@@ -206,6 +207,15 @@ std::error_code WithIniValue(std::string_view content, std::string_view section,
     edited = std::string(content.substr(0, splice.pos)) + splice.text +
              std::string(content.substr(splice.pos + splice.length));
     return {};
+}
+
+std::error_code TIniFile::ReplaceValue(const std::string& path, std::string_view section,
+                                       std::string_view key, std::string_view value) {
+    FileContent current;
+    if (auto error = ReadFileContent(path, current)) return error;
+    std::string edited;
+    if (auto error = WithIniValue(current.bytes, section, key, value, edited)) return error;
+    return ReplaceFileContent(path, edited, current.bytes);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key,

@@ -45,10 +45,14 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
 
 private:
-    // The platform part: the Windows build hands the value to the system's profile writer, the
-    // POSIX build edits the file with WithIniValue and replaces it.
+    // The platform part: which file gets the value (the POSIX build translates the name through
+    // the Wine prefix's drives, the Windows build follows the virtual store).
     std::error_code WriteValue(std::string_view section, std::string_view key,
                                std::string_view value) const;
+    // One read-modify-replace of the file at native path, with WithIniValue and
+    // ReplaceFileContent (FileContent.h); both builds write every value through here.
+    static std::error_code ReplaceValue(const std::string& path, std::string_view section,
+                                        std::string_view key, std::string_view value);
 
     std::string fileName_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "IniFile.h"
+#include "Utf16_win32.h"
 #include "VirtualStore.h"
 
 namespace vorsilan {
@@ -14,25 +15,15 @@ std::error_code LastError() {
     return {static_cast<int>(reason != 0 ? reason : ERROR_WRITE_FAULT), std::system_category()};
 }
 
-// The system's profile writer, one call per value, exactly as asked.
-std::error_code WriteProfileValue(const std::string& file, std::string_view section,
-                                  std::string_view key, std::string_view value) {
-    std::string sectionText(section), keyText(key), valueText(value);
-    if (::WritePrivateProfileStringA(sectionText.c_str(), keyText.c_str(), valueText.c_str(),
-                                     file.c_str()))
-        return {};
-    return LastError();
-}
-
-bool IsFile(const std::string& path) {
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
+bool IsFile(const std::wstring& path) {
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Creates the folders above copy that are missing, below the drive.
-void CreateFoldersAbove(const std::string& copy) {
-    for (auto cut = copy.find('\\', 3); cut != std::string::npos; cut = copy.find('\\', cut + 1))
-        ::CreateDirectoryA(copy.substr(0, cut).c_str(), nullptr);
+void CreateFoldersAbove(const std::wstring& copy) {
+    for (auto cut = copy.find(L'\\', 3); cut != std::wstring::npos; cut = copy.find(L'\\', cut + 1))
+        ::CreateDirectoryW(copy.substr(0, cut).c_str(), nullptr);
 }
 
 }  // namespace
@@ -45,18 +36,20 @@ void CreateFoldersAbove(const std::string& copy) {
 // makes it for the host. A read-only file stays a failure: that is its owner's own choice.
 std::error_code TIniFile::WriteValue(std::string_view section, std::string_view key,
                                      std::string_view value) const {
-    std::string copy = UserCopyPath(fileName_);
-    if (!copy.empty() && IsFile(copy)) return WriteProfileValue(copy, section, key, value);
-    std::error_code error = WriteProfileValue(fileName_, section, key, value);
+    const std::string copy = UserCopyPath(fileName_);
+    const std::wstring wideCopy = Wide(copy);
+    if (!copy.empty() && IsFile(wideCopy)) return ReplaceValue(copy, section, key, value);
+    std::error_code error = ReplaceValue(fileName_, section, key, value);
     if (!error || copy.empty() || error.value() != ERROR_ACCESS_DENIED) return error;
-    DWORD attributes = ::GetFileAttributesA(fileName_.c_str());
+    const std::wstring file = Wide(fileName_);
+    DWORD attributes = ::GetFileAttributesW(file.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return error;
-    CreateFoldersAbove(copy);
-    bool copied = IsFile(fileName_);
-    if (copied && !::CopyFileA(fileName_.c_str(), copy.c_str(), TRUE)) return LastError();
-    if (std::error_code copyError = WriteProfileValue(copy, section, key, value)) {
-        if (copied) ::DeleteFileA(copy.c_str());  // nothing shadows the real file after all
+    CreateFoldersAbove(wideCopy);
+    bool copied = IsFile(file);
+    if (copied && !::CopyFileW(file.c_str(), wideCopy.c_str(), TRUE)) return LastError();
+    if (std::error_code copyError = ReplaceValue(copy, section, key, value)) {
+        if (copied) ::DeleteFileW(wideCopy.c_str());  // nothing shadows the real file after all
         return copyError;
     }
     return {};

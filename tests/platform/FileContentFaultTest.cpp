@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <random>
 
 #include "platform/Exception.h"
 #include "platform/FileExists.h"
@@ -334,6 +335,55 @@ TEST_F(FaultInjection, OneVeryLongLineIsKept) {
     EXPECT_EQ(WriteOutcome(HostName()), 1);
     EXPECT_EQ(ReadBytes(CoreIni()),
               "[A]\nk=" + line + "\n[COMMUNICATIONS]\nnet_mdm_client_send_every=5\n");
+}
+
+// A writer killed at random moments leaves Core.ini as exactly the old or the new text. A child
+// sets the client key to 3 and 5 in turn without end; each round reads the file a random number
+// of times while it writes (every read must see one of the two texts too), then kills it.
+TEST_F(FaultInjection, KilledWritesLeaveTheOldOrTheNewText) {
+    const std::string filler = std::string(256 * 1024, ';') + "\r\n";
+    const std::string three = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n" + filler;
+    const std::string five = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n" + filler;
+    WriteBytes(CoreIni(), three);
+    std::mt19937 random(std::random_device{}());
+    const int rounds = 300;
+    int otherText = 0;
+    for (int round = 0; round < rounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TIniFile ini(HostName());
+            ini.WriteString(kSection, kClient, "3");
+            (void)!::write(ready[1], "w", 1);  // it has begun
+            for (;;) {
+                ini.WriteString(kSection, kClient, "5");
+                ini.WriteString(kSection, kClient, "3");
+            }
+        }
+        ::close(ready[1]);
+        char begun = 0;
+        (void)!::read(ready[0], &begun, 1);
+        ::close(ready[0]);
+        for (int reads = static_cast<int>(random() % 8); reads > 0; --reads) {
+            std::string seen = ReadBytes(CoreIni());
+            if (seen != three && seen != five) ++otherText;
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        std::string now = ReadBytes(CoreIni());
+        ASSERT_TRUE(now == three || now == five) << "round " << round << ": " << now.size();
+    }
+    EXPECT_EQ(otherText, 0) << "a read during a write saw another text";
+    // What a killed write may leave behind: its temporary file, named after Core.ini.
+    std::size_t left = 0;
+    for (const std::string& entry : HostEntries()) {
+        if (entry == "Core.ini") continue;
+        EXPECT_TRUE(entry.starts_with(".Core.ini.") && entry.ends_with(".tmp")) << entry;
+        ++left;
+    }
+    std::printf("%d killed writes; %zu temporary files left behind\n", rounds, left);
 }
 
 // The store under the same kind of failure.

@@ -3,9 +3,6 @@
 // weaker promise than our writer, the test names the difference and checks that promise on that
 // backend only.
 #include <gtest/gtest.h>
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #include <filesystem>
 #include <map>
@@ -36,16 +33,6 @@ constexpr char kSeparator = '\\';
 constexpr bool kWindowsBackend = false;
 constexpr char kSeparator = '/';
 #endif
-
-// True when the Windows calls are Wine's, which answers this itself.
-bool UnderWine() {
-#ifdef _WIN32
-    HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-#else
-    return false;
-#endif
-}
 
 std::string RandomName() {
     std::random_device random;
@@ -126,14 +113,10 @@ TEST(IniFileContract, BothKeysAreWrittenAndTheOtherSettingsKept) {
     EXPECT_EQ(values["COMMUNICATIONS"]["port"], "1");
     EXPECT_EQ(values["General"]["name"], "x");
     EXPECT_EQ(values.size(), 2u);
-    if (!kWindowsBackend) {
-        // Our writer keeps every other byte: the blank line, and the spacing around "=".
-        EXPECT_EQ(after,
-                  "[General]\r\nname=x\r\n\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 5\r\n"
-                  "port=1\r\nnet_mdm_server_send_every=5\r\n");
-    }
-    // Wine's profile writer rewrites the whole file: it may drop blank lines and normalise the
-    // spacing of other lines, so on that backend only the values are promised.
+    // Every other byte stays: the blank line, and the spacing around "=".
+    EXPECT_EQ(after,
+              "[General]\r\nname=x\r\n\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every = 5\r\n"
+              "port=1\r\nnet_mdm_server_send_every=5\r\n");
 }
 
 TEST(IniFileContract, AMissingFileIsCreatedWithTheSection) {
@@ -184,20 +167,10 @@ TEST(IniFileContract, AReadOnlyFileIsRefused) {
         TIniFile(scratch.Host("Core.ini"))
             .WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
     });
-    bool refused = error != test::kNoError;
-    if (refused) {
-        EXPECT_EQ(error, "Unable to write to " + scratch.Host("Core.ini"));
-    }
-    std::string after = ReadBytes(scratch.Path("Core.ini"));
-    if (UnderWine()) {
-        // Wine keeps the read-only attribute as missing write permission bits, which do not bind
-        // root, so run as root its profile writer writes the file anyway; Windows refuses it.
-        EXPECT_TRUE(refused ? after == before
-                            : ReadIni(after)["COMMUNICATIONS"]["net_mdm_client_send_every"] == "5");
-    } else {
-        EXPECT_TRUE(refused);
-        EXPECT_EQ(after, before);
-    }
+    // Wine shows missing write permission bits as the read-only attribute, which the writer
+    // refuses even where the process could write the file (as root).
+    EXPECT_EQ(error, "Unable to write to " + scratch.Host("Core.ini"));
+    EXPECT_EQ(ReadBytes(scratch.Path("Core.ini")), before);
 }
 
 class RegistryContract : public ::testing::Test {

@@ -3,7 +3,11 @@
 // reader caches files by name), and the reader, run once under Wine for the whole batch, reads
 // every file before and after. Each case must read the new value for both keys, every other
 // (section, key) as before, and keep every line outside the edit byte for byte.
-//   vorsilan_profile_differential --wine WINE --reader ProfileReader.exe [--cases N] [--seed S]
+// With --writer, the Windows build's writer (ProfileWriter.exe, our TIniFile cross-built) sets
+// both keys in a third copy of each case under Wine, and that copy must come out byte for byte
+// as the Linux writer's, and read the same.
+//   vorsilan_profile_differential --wine WINE --reader ProfileReader.exe
+//                                 [--writer ProfileWriter.exe] [--cases N] [--seed S]
 // Run it inside a Wine prefix of its own (tests/wine/with-wine-prefix). On a failure the work
 // folder is kept and the failing cases are named.
 #include <fcntl.h>
@@ -282,11 +286,31 @@ std::string OnePlaceChanged(const std::string& beforeBytes, const std::string& a
     return "";
 }
 
+// Runs a Windows program under Wine with one argument, its output going to outputPath; true when
+// it ran and exited with 0.
+bool RunUnderWine(const std::string& wine, const std::string& program, const std::string& argument,
+                  const std::string& outputPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<char*> argv = {const_cast<char*>(wine.c_str()), const_cast<char*>(program.c_str()),
+                               const_cast<char*>(argument.c_str()), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    bool ran = posix_spawnp(&child, wine.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
+               ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return ran;
+}
+
 struct Case {
     std::string before, afterPath, beforePath, value, problem;
 };
 
-int Run(const std::string& wine, const std::string& reader, std::size_t count, std::uint64_t seed) {
+int Run(const std::string& wine, const std::string& reader, const std::string& writer,
+        std::size_t count, std::uint64_t seed) {
     const auto start = std::chrono::steady_clock::now();
     std::string pattern = (std::filesystem::temp_directory_path() / "vorsilan-profile-XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -330,12 +354,37 @@ int Run(const std::string& wine, const std::string& reader, std::size_t count, s
     for (std::size_t t = 0; t < threads; ++t) writers.emplace_back(writeCases, t, threads);
     for (std::thread& writer : writers) writer.join();
 
+    // The Windows build's writer on a third copy of each case, all in one Wine start.
+    auto exePath = [&](std::size_t i) { return work + "/c" + std::to_string(i) + "-exe.ini"; };
+    std::vector<std::string> exeOutcomes;
+    if (!writer.empty()) {
+        const std::string writerList = work + "/writer-list";
+        {
+            std::ofstream out(writerList, std::ios::binary);
+            for (std::size_t i = 0; i < count; ++i) {
+                WriteAll(exePath(i), cases[i].before);
+                out << cases[i].value << " " << WindowsName(exePath(i)) << "\n";
+            }
+        }
+        if (!RunUnderWine(wine, writer, WindowsName(writerList), work + "/written")) {
+            std::fprintf(stderr, "the Windows writer did not run; work folder %s\n", work.c_str());
+            return 2;
+        }
+        std::istringstream written(ReadAll(work + "/written"));
+        for (std::string line; std::getline(written, line);) {
+            if (line.ends_with('\r')) line.pop_back();  // the console's text mode
+            exeOutcomes.push_back(line);
+        }
+        exeOutcomes.resize(count, "(no answer)");
+    }
+
     const std::string list = work + "/list";
     {
         std::ofstream out(list, std::ios::binary);
         out << "\n";  // no extra key names
         for (const Case& c : cases)
             out << WindowsName(c.beforePath) << "\n" << WindowsName(c.afterPath) << "\n";
+        for (std::size_t i = 0; i < exeOutcomes.size(); ++i) out << WindowsName(exePath(i)) << "\n";
     }
 
     // One Wine start for the whole batch; its output goes to a file.
@@ -411,6 +460,37 @@ int Run(const std::string& wine, const std::string& reader, std::size_t count, s
         if (changed) ++otherChanged;
     }
 
+    // The Windows build's copy: the same outcome, the same bytes, the same reading as the Linux
+    // writer's, which the checks above judged.
+    std::size_t exeDiffers = 0;
+    for (std::size_t i = 0; i < exeOutcomes.size(); ++i) {
+        Case& c = cases[i];
+        const bool linuxRefused = c.problem.starts_with("refused: ");
+        const std::string expected =
+            linuxRefused ? "Unable to write to " + WindowsName(exePath(i)) : "ok";
+        const std::string exeBytes = ReadAll(exePath(i));
+        std::string problem;
+        if (exeOutcomes[i] != expected) {
+            problem = " the Windows writer answered \"" + exeOutcomes[i] + "\";";
+        } else if (exeBytes != (linuxRefused ? c.before : ReadAll(c.afterPath))) {
+            problem = " the Windows writer's bytes differ;";
+        } else {
+            auto exe = readings.find(WindowsName(exePath(i)));
+            auto after = readings.find(WindowsName(linuxRefused ? c.beforePath : c.afterPath));
+            if (exe == readings.end() || after == readings.end() ||
+                exe->second.sections != after->second.sections ||
+                exe->second.values != after->second.values)
+                problem = " the reader saw the Windows writer's file differently;";
+        }
+        if (!problem.empty()) {
+            ++exeDiffers;
+            c.problem += problem;
+        }
+    }
+    if (!writer.empty())
+        std::printf("the Windows writer: %zu cases, %zu unlike the Linux writer's\n",
+                    exeOutcomes.size(), exeDiffers);
+
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
@@ -438,7 +518,7 @@ int Run(const std::string& wine, const std::string& reader, std::size_t count, s
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string wine = "wine", reader;
+    std::string wine = "wine", reader, writer;
     std::size_t count = 3000;
     std::uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -447,6 +527,8 @@ int main(int argc, char** argv) {
             wine = value;
         } else if (option == "--reader") {
             reader = value;
+        } else if (option == "--writer") {
+            writer = value;
         } else if (option == "--cases") {
             count = std::stoul(value);
         } else if (option == "--seed") {
@@ -457,10 +539,12 @@ int main(int argc, char** argv) {
         }
     }
     if (reader.empty() || argc % 2 == 0) {
-        std::fprintf(stderr,
-                     "usage: %s --reader ProfileReader.exe [--wine WINE] [--cases N] [--seed S]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s --reader ProfileReader.exe [--writer ProfileWriter.exe] [--wine WINE] "
+            "[--cases N] [--seed S]\n",
+            argv[0]);
         return 2;
     }
-    return Run(wine, reader, count, seed);
+    return Run(wine, reader, writer, count, seed);
 }

@@ -1,0 +1,58 @@
+// The Windows build's INI writer, run under Wine by the tests: sets both send keys with TIniFile,
+// as OK does, client key first.
+//   ProfileWriter LIST        LIST names one file per line, "<value> <file name>" in UTF-8; for
+//                             each it prints "ok" or the error text on a line of its own
+//   ProfileWriter --forever FILE   sets the client key to 3, 5, 3, ... until killed, so the
+//                             file is always one of two texts; "writing" once the first is done
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "platform/Utf16_win32.h"
+
+namespace {
+
+void SetBoth(const std::string& file, const std::string& value) {
+    vorsilan::TIniFile ini(file);
+    ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", value);
+    ini.WriteString("COMMUNICATIONS", "net_mdm_server_send_every", value);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wstring(argv[1]) == L"--forever") {
+        const vorsilan::TIniFile ini(vorsilan::Utf8(argv[2]));
+        ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
+        std::printf("writing\n");
+        std::fflush(stdout);
+        for (;;) {
+            ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
+            ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
+        }
+    }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ProfileWriter LIST | ProfileWriter --forever FILE\n");
+        return 2;
+    }
+    std::ifstream list(std::filesystem::path(argv[1]), std::ios::binary);
+    if (!list) {
+        std::fprintf(stderr, "cannot open the list\n");
+        return 2;
+    }
+    for (std::string line; std::getline(list, line);) {
+        std::size_t blank = line.find(' ');
+        if (blank == std::string::npos) continue;
+        try {
+            SetBoth(line.substr(blank + 1), line.substr(0, blank));
+            std::printf("ok\n");
+        } catch (const vorsilan::Exception& error) {
+            std::printf("%s\n", error.Message().c_str());
+        }
+    }
+    std::fflush(stdout);
+    return 0;
+}
