@@ -1,0 +1,6 @@
+# Read by cpack before it packs. cpack stamps the archive headers and every file it packs with
+# SOURCE_DATE_EPOCH when its environment has one; the build's own is the default, so that a
+# package carries the commit's time and not the time it was made.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} ${CPACK_VORSILAN_SOURCE_DATE_EPOCH})
+endif()
