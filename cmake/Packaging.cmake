@@ -17,6 +17,7 @@ if(WIN32)
     # vorsilan.exe with the licence and a README, in a folder named after the release.
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME vorsilan-${PROJECT_VERSION}-windows-${VORSILAN_WINDOWS_ARCH})
+    set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageTimes.cmake)
     include(CPack)
     return()
 endif()
