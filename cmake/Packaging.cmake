@@ -7,7 +7,6 @@ set(CPACK_PACKAGE_NAME vorsilan)
 set(CPACK_PACKAGE_VENDOR "The Vorsilan developers")
 set(CPACK_PACKAGE_CONTACT "Vorsilan developers <dev@vorsilan.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Match the host program's network send rate to its frame rate")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # A package carries the commit's time, not the build's.
 set(CPACK_VORSILAN_SOURCE_DATE_EPOCH ${VORSILAN_SOURCE_DATE_EPOCH})
