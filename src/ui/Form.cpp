@@ -5,10 +5,10 @@
 
 #include "Application.h"
 #include "BitBtn.h"
-#include "ComboBox.h"  // chooser hook
+#include "ComboBox.h"
 #include "Edit.h"
 #include "Label.h"
-#include "ListBox.h"  // chooser hook
+#include "ListBox.h"
 #include "Panel.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
@@ -291,7 +291,7 @@ bool TForm::WidgetKeyDown(TWinControl* target, TKey key, bool repeated) {
             used = true;
             return;
         }
-        if (DialogKey(key)) {  // chooser hook: a dialog's OK and Cancel keys
+        if (DialogKey(key)) {  // a dialog's OK and Cancel keys
             used = true;
             return;
         }

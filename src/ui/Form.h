@@ -91,8 +91,8 @@ public:
     // handle it natively. A held Enter presses once: its repeats press nothing.
     bool WidgetKeyDown(TWinControl* target, TKey key, bool repeated = false);
 
-    // Chooser hook: a key that the focused control did not use, before the form's own rules;
-    // true when used. A modal dialog takes Enter and Escape here for its OK and Cancel.
+    // A key that the focused control did not use, before the form's own rules; true when used.
+    // A modal dialog takes Enter and Escape here for its OK and Cancel.
     virtual bool DialogKey(TKey /*key*/) { return false; }
 
 private:

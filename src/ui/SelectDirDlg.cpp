@@ -172,7 +172,7 @@ TSelectDirDlg* TSelectDirDlg::Running() {
     return RunningChooser();
 }
 
-bool SelectDirectory(std::string& directory, int /*options*/, int /*helpContext*/) {
+bool SelectDirectory(std::string& directory) {
     if (const DirectoryChooser& chooser = InjectedChooser()) return chooser(directory);
     std::string start = TSelectDirDlg::StartFolder(directory);
     TSelectDirDlg dialog;
