@@ -28,8 +28,8 @@ function(vorsilan_add_windows_tool name)
     list(TRANSFORM ARG_LIBRARIES PREPEND -l OUTPUT_VARIABLE libraries)
     add_custom_command(
         OUTPUT ${exe}
-        COMMAND ${VORSILAN_MINGW_CXX} -std=c++20 -O2 -Wall -Wextra -Wpedantic -municode -static
-                -I${PROJECT_SOURCE_DIR}/src -o ${exe} ${sources} ${libraries}
+        COMMAND ${VORSILAN_MINGW_CXX} -std=c++20 -O2 -Wall -Wextra -Wpedantic -Wmissing-declarations
+                -municode -static -I${PROJECT_SOURCE_DIR}/src -o ${exe} ${sources} ${libraries}
         DEPENDS ${sources}
         COMMENT "Building the Windows tool ${name}.exe"
         VERBATIM)

@@ -4,10 +4,11 @@ layer builds the form from, for every widgetset alike, at build time:
     form-table.py FORM.ui OUTPUT_DIR
 writes OUTPUT_DIR/<Name>Form.h and <Name>Form.cpp (Name from the file's name), declaring
     const vorsilan::TFormDescription <Class>Form;   the table
-    struct <Class>Controls;                         each control by its place and class
+    struct <Class>Controls;                         each control by its form, place and class
 (Class from the file's <class>). The form class binds its fields with TForm::Bind on
 <Class>Controls, so that a field whose control the form no longer has, or has of another class,
-does not compile.
+does not compile. The table gives each control's kind, and names other controls (a label's
+buddy, the tab order) by their places in it, so that the program looks no name up.
 
 Whatever the table has no place for stops the build with a message naming the file and the
 element, so that the form file never holds what the program would drop.
@@ -225,6 +226,10 @@ class Reader:
             self.fail(where, 'not a whole number: "%s"' % text)
         return int(text)
 
+    def index_of(self, name):
+        """The place in the table of the control of that name."""
+        return next(i for i, control in enumerate(self.controls) if control['name'] == name)
+
     def check_references(self):
         names = {control['name'] for control in self.controls[1:]}
         for control in self.controls:
@@ -261,7 +266,8 @@ def row(reader, index, control, arrays):
     """One control as a designated initializer with every field, in the order of
     TControlDescription's fields, so that the compiler can tell a forgotten one."""
     p = {key: value for key, (value, _) in control['properties'].items()}
-    fields = ['.ClassName = %s' % cxx_string(control['class']),
+    # Each class's kind is named as the class without its leading T.
+    fields = ['.Kind = vorsilan::TControlKind::%s' % control['class'][1:],
               '.Name = %s' % cxx_string(control['name']),
               '.Parent = %d' % control['parent']]
     bounds = p.get('geometry', {'x': 0, 'y': 0, 'width': 0, 'height': 0})
@@ -305,7 +311,7 @@ def row(reader, index, control, arrays):
     fields.append('.ItemIndex = %d' % p.get('itemIndex', -1))
     fields.append('.Glyph = %s' % cxx_string(p.get('glyph', '')))
     fields.append('.ModalResult = %d' % p.get('modalResult', 0))
-    fields.append('.FocusControl = %s' % cxx_string(p.get('buddy', '')))
+    fields.append('.FocusControl = %d' % (reader.index_of(p['buddy']) if p.get('buddy') else -1))
     fields.append('.AccessibleName = %s' % cxx_string(p.get('accessibleName', '')))
     fields.append('.AccessibleDescription = %s' % cxx_string(p.get('accessibleDescription', '')))
     return '    {%s},\n' % ', '.join(fields)
@@ -321,12 +327,12 @@ def generate(reader, form_file, base):
     h += ''.join('#include "%s"\n' % header for header in sorted(includes))
     h += '\n// The stored form of %s.\nextern const vorsilan::TFormDescription %sForm;\n' % (cls,
                                                                                           cls)
-    h += ('\n// Its controls, each by its place in %sForm and its class, for TForm::Bind: a field'
-          '\n// bound to a control the form does not have, or has of another class, does not'
-          ' compile.\nstruct %sControls {\n' % (cls, cls))
+    h += ('\n// Its controls, each by its form, its place in %sForm and its class, for TForm::Bind:'
+          '\n// a field bound to a control the form does not have, or has of another class, does'
+          ' not compile.\nstruct %sControls {\n' % (cls, cls))
     for index, control in enumerate(reader.controls[1:], start=1):
-        h += '    static constexpr vorsilan::TControlSlot<%s> %s{%d};\n' % (
-            control['full_class'], control['name'], index)
+        h += '    static constexpr vorsilan::TControlSlot<%s> %s{&%sForm, %d};\n' % (
+            control['full_class'], control['name'], cls, index)
     h += '};\n'
 
     arrays = []
@@ -335,10 +341,10 @@ def generate(reader, form_file, base):
     cpp += ''.join(arrays)
     cpp += 'constexpr vorsilan::TControlDescription kControls[] = {\n%s};\n' % ''.join(rows)
     if reader.tab_order:
-        cpp += 'constexpr std::string_view kTabOrder[] = {%s};\n' % ', '.join(
-            cxx_string(name) for name, _ in reader.tab_order)
+        cpp += 'constexpr int kTabOrder[] = {%s};\n' % ', '.join(
+            str(reader.index_of(name)) for name, _ in reader.tab_order)
     else:
-        cpp += 'constexpr std::span<const std::string_view> kTabOrder;\n'
+        cpp += 'constexpr std::span<const int> kTabOrder;\n'
     cpp += ('\n}  // namespace\n\nconst vorsilan::TFormDescription %sForm{kControls, kTabOrder};\n'
             % cls)
     return h, cpp

@@ -100,7 +100,7 @@ void TdlgMain::edKonyvtarChange(TObject* /*Sender*/) {
 
 void TdlgMain::SpeedButton1Click(TObject* /*Sender*/) {
     SelectedFolder = edKonyvtar->Text();
-    if (vorsilan::SelectDirectory(SelectedFolder, 0, 0)) edKonyvtar->SetText(SelectedFolder);
+    if (vorsilan::SelectDirectory(SelectedFolder)) edKonyvtar->SetText(SelectedFolder);
     CheckFolder();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 // What the directory chooser asks of the file system: folder paths in this system's form, the
@@ -44,8 +45,10 @@ bool IsWithin(const std::string& path, const std::string& root);
 // The existing folder path names, as the system names it (symbolic links resolved on POSIX,
 // except on a Wine drive, whose Windows form stays as it is), or "" when path is no folder.
 std::string ExistingFolder(const std::string& path);
-// Why the folder cannot be entered, in the system's words; "" when it can.
-std::string FolderError(const std::string& path);
+// Why the folder cannot be entered: the system's error; success when it can.
+std::error_code FolderError(const std::string& path);
+// A FolderError in the system's words, without a closing full stop.
+std::string FolderErrorText(const std::error_code& error);
 // The folder's subfolders and plain files; empty when it cannot be read.
 TFolderListing ListFolder(const std::string& path);
 // The drives: on Windows every logical drive by its letter; on POSIX the root, the Wine

@@ -141,14 +141,18 @@ std::string ExistingFolder(const std::string& path) {
     return IsFolder(result) ? result : std::string();
 }
 
-std::string FolderError(const std::string& path) {
+std::error_code FolderError(const std::string& path) {
     std::string native = Native(path);
     // A folder is entered to list it: it must be searchable and readable.
-    if (access(native.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+    if (access(native.c_str(), R_OK | X_OK) != 0) return {errno, std::system_category()};
     DIR* folder = opendir(native.c_str());
-    if (!folder) return std::strerror(errno);
+    if (!folder) return {errno, std::system_category()};
     closedir(folder);
     return {};
+}
+
+std::string FolderErrorText(const std::error_code& error) {
+    return error.message();  // strerror's text
 }
 
 TFolderListing ListFolder(const std::string& path) {

@@ -101,7 +101,7 @@ std::string ExistingFolder(const std::string& path) {
     return Utf8(Normal(FullPath(Wide(path))));
 }
 
-std::string FolderError(const std::string& path) {
+std::error_code FolderError(const std::string& path) {
     WIN32_FIND_DATAW probe;
     HANDLE search = FindFirstFileW(Pattern(Wide(path)).c_str(), &probe);
     if (search != INVALID_HANDLE_VALUE) {
@@ -109,7 +109,14 @@ std::string FolderError(const std::string& path) {
         return {};
     }
     DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? std::string() : Message(error);  // an empty folder
+    if (error == ERROR_FILE_NOT_FOUND) return {};  // an empty folder
+    return {static_cast<int>(error), std::system_category()};
+}
+
+std::string FolderErrorText(const std::error_code& error) {
+    // The system's own text, through the W call: the run-time library's goes by the code page.
+    if (error.category() != std::system_category()) return error.message();
+    return Message(static_cast<DWORD>(error.value()));
 }
 
 TFolderListing ListFolder(const std::string& path) {

@@ -108,7 +108,9 @@ std::error_code PlanEdit(std::string_view text, std::string_view section, std::s
         if (equals == std::string_view::npos) {
             // A key without "=": the reader sees it with no value; give it one after its name.
             splice.pos = trimmedStart + trimmed.size();
-            splice.text = "=" + std::string(value);
+            // Appended rather than "=" + std::string(value), of which GCC 12 at -O3 warns
+            // wrongly that the copy overlaps (-Wrestrict).
+            splice.text = std::string(1, '=').append(value);
             return {};
         }
         std::size_t valueStart = trimmedStart + equals + 1;

@@ -143,10 +143,6 @@ void AppendHexBytes(std::string& line, std::string_view data, std::string_view l
 
 }  // namespace
 
-bool IsRegTextType(std::uint32_t type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
-
 ParsedValueLine ParseValueLine(std::string_view line, RegEncoding encoding) {
     ParsedValueLine parsed;
     ValueLineReader reader(line);
@@ -160,22 +156,22 @@ ParsedValueLine ParseValueLine(std::string_view line, RegEncoding encoding) {
     if (reader.Peek('"')) {
         std::string content;
         if (!reader.ReadQuoted(content)) return parsed;
-        value = {REG_SZ, content + '\0'};
+        value = {RegType::Sz, content + '\0'};
         parsed.quoted = true;
     } else if (reader.Take('-')) {
         deletion = true;
     } else if (reader.TakeWord("dword:")) {
         std::uint32_t number = 0;
         if (!reader.ReadHexNumber(number, 8)) return parsed;
-        value = {REG_DWORD, std::string(4, '\0')};
+        value = {RegType::Dword, std::string(4, '\0')};
         for (int i = 0; i < 4; ++i) value.data[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
     } else if (reader.TakeWord("hex")) {
-        std::uint32_t type = REG_BINARY;
+        auto type = static_cast<std::uint32_t>(RegType::Binary);
         if (reader.Take('(') && !(reader.ReadHexNumber(type, 8) && reader.Take(')'))) return parsed;
         if (!reader.Take(':')) return parsed;
-        value.type = type;
+        value.type = RegType{type};
         if (!reader.ReadHexBytes(value.data)) return parsed;
-        if (IsRegTextType(type)) value.data = HexBytesToText(value.data, encoding);
+        if (IsRegTextType(value.type)) value.data = HexBytesToText(value.data, encoding);
     } else {
         return parsed;
     }
@@ -211,13 +207,13 @@ std::string FormatValueLine(std::string_view name, const RegValue& value, RegEnc
     std::string line = name.empty() ? "@" : Quoted(name);
     line += '=';
     std::string_view data = value.data;
-    bool plainText = value.type == REG_SZ && data.ends_with('\0');
+    bool plainText = value.type == RegType::Sz && data.ends_with('\0');
     if (plainText) {
         data.remove_suffix(1);
         plainText = !HoldsControl(data) && IsValidUtf8(data);
     }
     if (plainText) return line + Quoted(data);
-    if (value.type == REG_DWORD && value.data.size() == 4) {
+    if (value.type == RegType::Dword && value.data.size() == 4) {
         std::uint32_t number = 0;
         for (int i = 3; i >= 0; --i)
             number = number * 256 + static_cast<unsigned char>(value.data[i]);
@@ -226,7 +222,8 @@ std::string FormatValueLine(std::string_view name, const RegValue& value, RegEnc
         return line + text;
     }
     char prefix[24] = "hex:";
-    if (value.type != REG_BINARY) std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
+    if (value.type != RegType::Binary)
+        std::snprintf(prefix, sizeof prefix, "hex(%x):", static_cast<unsigned>(value.type));
     line += prefix;
     AppendHexBytes(line,
                    IsRegTextType(value.type) ? TextToHexBytes(value.data, encoding) : value.data,

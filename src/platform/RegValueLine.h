@@ -1,37 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "LineText.h"
 #include "RegText.h"
+#include "RegValue.h"
 
 namespace vorsilan {
-
-// Registry value types, numbered as on Windows, whose headers name them the same way.
-#ifndef REG_SZ
-inline constexpr std::uint32_t REG_NONE = 0;
-inline constexpr std::uint32_t REG_SZ = 1;
-inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
-inline constexpr std::uint32_t REG_BINARY = 3;
-inline constexpr std::uint32_t REG_DWORD = 4;
-inline constexpr std::uint32_t REG_MULTI_SZ = 7;
-#endif
-
-// A value as the accessor sees it. The text types (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) hold
-// UTF-8 text with its NULs (a REG_SZ text carries its terminating NUL); every other type holds
-// its raw bytes. Bytes of a text that are no valid UTF-8 are carried in UTF-16 as the lone
-// surrogates U+DC80..U+DCFF, so that they too come back exactly.
-struct RegValue {
-    std::uint32_t type = REG_NONE;
-    std::string data;
-    bool operator==(const RegValue&) const = default;
-};
-
-// The text types, whose hex form holds text in the file's encoding.
-bool IsRegTextType(std::uint32_t type);
 
 // The grammar of a value line in a key block of a registry export, as regedit writes and reads
 // it: `"Name"=data` or `@=data` (the default value), blanks (space, tab) around the "=" and at

@@ -59,7 +59,7 @@ std::string TRegistry::ReadString(const std::string& name) const {
     if (lookup.dataError) throw ERegistryException(Format("Failed to get data for '%s'", name));
     const RegValue& value = lookup.value;
     if (value.data.empty()) return {};
-    if (value.type != REG_SZ && value.type != REG_EXPAND_SZ)
+    if (value.type != RegType::Sz && value.type != RegType::ExpandSz)
         throw ERegistryException(Format("Invalid data type for '%s'", name));
     return value.data.substr(0, value.data.find('\0'));
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "RegFile.h"
+#include "RegValue.h"
 
 namespace vorsilan {
 

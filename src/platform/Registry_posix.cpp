@@ -70,7 +70,7 @@ std::error_code TRegistry::SystemWriteString(const std::string& name, const std:
     if (!open_) return NoSuchEntry();
     std::string key = FullPath(root_, currentPath_);
     return system_->store.Update(RegistryStore::WhenMissing::Fail, [&](RegFile& file) {
-        return file.SetValue(key, name, {REG_SZ, value + '\0'});
+        return file.SetValue(key, name, {RegType::Sz, value + '\0'});
     });
 }
 

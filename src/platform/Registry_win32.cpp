@@ -8,6 +8,14 @@
 #include "Utf16_win32.h"
 
 namespace vorsilan {
+
+static_assert(static_cast<DWORD>(RegType::None) == REG_NONE &&
+              static_cast<DWORD>(RegType::Sz) == REG_SZ &&
+              static_cast<DWORD>(RegType::ExpandSz) == REG_EXPAND_SZ &&
+              static_cast<DWORD>(RegType::Binary) == REG_BINARY &&
+              static_cast<DWORD>(RegType::Dword) == REG_DWORD &&
+              static_cast<DWORD>(RegType::MultiSz) == REG_MULTI_SZ);
+
 namespace {
 
 // Both programs, 32-bit and 64-bit, use the 32-bit view of HKEY_LOCAL_MACHINE\Software, so
@@ -145,8 +153,8 @@ Lookup LookUp(HKEY key, const std::string& name) {
             ::RegQueryValueExW(key, wideName.c_str(), nullptr, &type, data.data(), &size);
         if (lookup.dataStatus != ERROR_SUCCESS) return lookup;
     }
-    lookup.value.type = type;
-    if (IsRegTextType(type)) {
+    lookup.value.type = RegType{type};
+    if (IsRegTextType(lookup.value.type)) {
         // UTF-16 units; an odd last byte is no character.
         std::wstring text(size / sizeof(wchar_t), L'\0');
         std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));

@@ -157,10 +157,6 @@ bool TWinControl::CanFocus() const {
     return tabStop_ && IsEnabled() && Visible() && (!Parent() || Parent()->Visible());
 }
 
-bool TWinControl::Focused() const {
-    return Form() && Form()->FocusedControl() == this;
-}
-
 void TWinControl::SetFocus() {
     if (IsEnabled()) widgetset::SetFocus(Handle());
 }

@@ -195,11 +195,10 @@ public:
     // Destroys a control this one owns.
     void DestroyControl(TControl* control);
 
-    // Whether a Tab may stop here: TabStop is set and the control is enabled and showing.
-    bool TabStop() const { return tabStop_; }
+    // Whether a Tab may stop here: the control is one that takes the focus (SetTabStop), and it
+    // is enabled and showing.
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
     bool CanFocus() const;
-    bool Focused() const;
     // Gives the control the keyboard focus (nothing when it cannot take it).
     void SetFocus();
 

@@ -5,10 +5,10 @@
 
 #include "Application.h"
 #include "BitBtn.h"
-#include "ComboBox.h"  // chooser hook
+#include "ComboBox.h"
 #include "Edit.h"
 #include "Label.h"
-#include "ListBox.h"  // chooser hook
+#include "ListBox.h"
 #include "Panel.h"
 #include "RadioGroup.h"
 #include "SpeedButton.h"
@@ -22,19 +22,10 @@ std::string Text(std::string_view text) {
     return std::string(text);
 }
 
-// The kind a stored form's class names, from the component layer's one table of kinds.
-const TControlKindTraits* KindOfClass(std::string_view className) {
-    for (const TControlKindTraits& kind : kControlKinds)
-        if (kind.ClassName == className) return &kind;
-    return nullptr;
-}
-
 std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
                                         TWinControl* parent) {
     std::string name = Text(description.Name);
-    const TControlKindTraits* kind = KindOfClass(description.ClassName);
-    if (!kind) throw std::logic_error("No control class " + Text(description.ClassName));
-    switch (kind->Kind) {
+    switch (description.Kind) {
         case TControlKind::Panel: {
             auto panel = std::make_unique<TPanel>(parent, name);
             panel->SetBevelOuter(description.BevelOuter);
@@ -69,7 +60,8 @@ std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
         case TControlKind::Form:
         case TControlKind::GroupButton: break;
     }
-    throw std::logic_error("No control of a stored form is a " + Text(description.ClassName));
+    throw std::logic_error("A stored form makes no " + Text(Traits(description.Kind).ClassName) +
+                           ": " + name);
 }
 
 // What every control takes from its description, once it exists.
@@ -92,8 +84,10 @@ void ApplyCommon(TControl& control, const TControlDescription& description) {
 TForm::TForm(const TFormDescription& description)
     : TWinControl(
           TControlKind::Form, nullptr,
-          description.Controls.empty() ? std::string() : Text(description.Controls[0].Name)) {
-    if (description.Controls.empty()) throw std::logic_error("A stored form without its form");
+          description.Controls.empty() ? std::string() : Text(description.Controls[0].Name)),
+      description_(&description) {
+    if (description.Controls.empty() || description.Controls[0].Kind != TControlKind::Form)
+        throw std::logic_error("A stored form without its form");
     SetForm(this);
     SetVisibleState(false);
     CreateHandle();
@@ -116,11 +110,19 @@ TForm::TForm(const TFormDescription& description)
     }
     for (std::size_t i = 1; i < description.Controls.size(); ++i) {
         const TControlDescription& entry = description.Controls[i];
-        if (entry.FocusControl.empty()) continue;
-        if (auto* label = dynamic_cast<TLabel*>(tableControls_[i]))
-            label->SetFocusControl(Find<TWinControl>(Text(entry.FocusControl)));
+        if (entry.FocusControl < 0) continue;
+        auto* label = dynamic_cast<TLabel*>(tableControls_[i]);
+        auto* control = dynamic_cast<TWinControl*>(TableControl(entry.FocusControl));
+        if (label == nullptr || control == nullptr || control == this)
+            throw std::logic_error("No focus control for " + Text(entry.Name));
+        label->SetFocusControl(control);
     }
-    for (std::string_view name : description.TabOrder) tabOrder_.push_back(Text(name));
+    for (int index : description.TabOrder) {
+        TControl* control = TableControl(index);
+        if (control == nullptr || control == this)
+            throw std::logic_error("A tab stop of no control: " + std::to_string(index));
+        tabOrder_.push_back(control);
+    }
     ArrangeControls();
 }
 
@@ -197,8 +199,7 @@ void TForm::SetMinimumClientSize(int width, int height) {
 
 std::vector<TWinControl*> TForm::TabStops() const {
     std::vector<TWinControl*> stops;
-    for (const std::string& name : tabOrder_) {
-        TControl* control = FindControl(name);
+    for (TControl* control : tabOrder_) {
         if (auto* group = dynamic_cast<TRadioGroup*>(control)) {
             TGroupButton* checked = group->Button(group->ItemIndex());
             if (checked && checked->CanFocus()) stops.push_back(checked);
@@ -291,7 +292,7 @@ bool TForm::WidgetKeyDown(TWinControl* target, TKey key, bool repeated) {
             used = true;
             return;
         }
-        if (DialogKey(key)) {  // chooser hook: a dialog's OK and Cancel keys
+        if (DialogKey(key)) {  // a dialog's OK and Cancel keys
             used = true;
             return;
         }

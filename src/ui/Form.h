@@ -18,8 +18,8 @@ public:
     explicit TForm(const TFormDescription& description);
     ~TForm() override;
 
-    // The control of that name in the stored form, as its class; throws std::logic_error when
-    // there is none, or it is of another class.
+    // Test hook: the control of that name in the stored form, as its class; throws
+    // std::logic_error when there is none, or it is of another class.
     template <typename T>
     T* Find(const std::string& name) const {
         T* control = dynamic_cast<T*>(FindControl(name));
@@ -28,12 +28,14 @@ public:
     }
     TControl* FindControl(const std::string& name) const;
     // The control made from the table entry of the slot, as its class; throws std::logic_error
-    // when the table has no such entry, or one of another class (a slot of another form).
+    // for a slot of another stored form, or one whose place holds no control of its class.
     template <typename T>
     T* Bind(TControlSlot<T> slot) const {
-        T* control = dynamic_cast<T*>(TableControl(slot.Index));
+        T* control =
+            slot.Form == description_ ? dynamic_cast<T*>(TableControl(slot.Index)) : nullptr;
         if (control == nullptr)
-            throw std::logic_error("The form has no control at " + std::to_string(slot.Index));
+            throw std::logic_error("The form has no control at " + std::to_string(slot.Index) +
+                                   " of that stored form");
         return control;
     }
 
@@ -91,8 +93,8 @@ public:
     // handle it natively. A held Enter presses once: its repeats press nothing.
     bool WidgetKeyDown(TWinControl* target, TKey key, bool repeated = false);
 
-    // Chooser hook: a key that the focused control did not use, before the form's own rules;
-    // true when used. A modal dialog takes Enter and Escape here for its OK and Cancel.
+    // A key that the focused control did not use, before the form's own rules; true when used.
+    // A modal dialog takes Enter and Escape here for its OK and Cancel.
     virtual bool DialogKey(TKey /*key*/) { return false; }
 
 private:
@@ -100,10 +102,12 @@ private:
     TControl* TableControl(int index) const;
     bool Holds(const TControl* control) const;
 
-    // Every control by its place in the stored form's table, the form itself first.
+    // The stored form the form was made from, which its slots name; and every control by its
+    // place in the form's table, the form itself first.
+    const TFormDescription* description_;
     std::vector<TControl*> tableControls_;
 
-    std::vector<std::string> tabOrder_;
+    std::vector<TControl*> tabOrder_;
     bool shown_ = false;
     bool activated_ = false;
     TWinControl* lastFocus_ = nullptr;  // when the window was last deactivated

@@ -11,9 +11,10 @@ namespace vorsilan {
 enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
 // One control of a stored form, as the form generator writes it from the form file. Text is
-// UTF-8; what the form file does not set keeps these defaults.
+// UTF-8; what the form file does not set keeps these defaults. Other controls are named by their
+// index in the form's table, so that building the form looks nothing up by name.
 struct TControlDescription {
-    std::string_view ClassName;  // "TForm", "TPanel", "TLabel", "TEdit", ...
+    TControlKind Kind = TControlKind::Form;  // the class the entry makes
     std::string_view Name;
     int Parent = -1;           // index of the parent in the table; -1 for the form itself
     TRect Bounds;              // relative to the parent; a form's is its client area
@@ -28,22 +29,23 @@ struct TControlDescription {
     int ItemIndex = -1;
     std::string_view Glyph;  // a bitmap button's glyph, by artwork name ("ok")
     int ModalResult = 0;
-    std::string_view FocusControl;  // a label's control, by name
+    int FocusControl = -1;  // a label's control, by index; -1 for none
     std::string_view AccessibleName;
     std::string_view AccessibleDescription;
 };
 
 // A stored form: the form first, then its controls, each after its parent, and the keyboard
-// order by control names.
+// order by the controls' indices.
 struct TFormDescription {
     std::span<const TControlDescription> Controls;
-    std::span<const std::string_view> TabOrder;
+    std::span<const int> TabOrder;
 };
 
-// A control of a stored form by its place in the form's table and its class, as the form
-// generator gives it to the form's class to bind a field to (TForm::Bind).
+// A control of a stored form by its form and its place in the form's table, and its class, as
+// the form generator gives it to the form's class to bind a field to (TForm::Bind).
 template <typename T>
 struct TControlSlot {
+    const TFormDescription* Form;
     int Index;
 };
 

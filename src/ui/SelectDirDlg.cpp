@@ -21,8 +21,8 @@ TSelectDirDlg*& RunningChooser() {
     return running;
 }
 
-std::string CannotOpen(const std::string& folder, const std::string& reason) {
-    return "Cannot open folder " + folder + ": " + reason;
+std::string CannotOpen(const std::string& folder, const std::error_code& error) {
+    return "Cannot open folder " + folder + ": " + (error ? FolderErrorText(error) : "");
 }
 
 // The folder and its ancestors, root first.
@@ -79,8 +79,7 @@ TSelectDirDlg::~TSelectDirDlg() {
 std::string TSelectDirDlg::StartFolder(const std::string& text) {
     std::string path = AbsoluteFolder(text);
     std::string root = FolderRoot(path);
-    if (std::string reason = FolderError(root); !reason.empty())
-        throw Exception(CannotOpen(root, reason));
+    if (std::error_code error = FolderError(root)) throw Exception(CannotOpen(root, error));
     for (std::string at = path; !at.empty(); at = ParentFolder(at))
         if (std::string folder = ExistingFolder(at); !folder.empty()) return folder;
     return root;
@@ -88,10 +87,10 @@ std::string TSelectDirDlg::StartFolder(const std::string& text) {
 
 bool TSelectDirDlg::OpenFolder(const std::string& wanted) {
     std::string path = AbsoluteFolder(wanted);
-    std::string reason = FolderError(path);
-    std::string folder = reason.empty() ? ExistingFolder(path) : std::string();
+    std::error_code error = FolderError(path);
+    std::string folder = error ? std::string() : ExistingFolder(path);
     if (folder.empty()) {
-        if (Application) Application->ShowException(CannotOpen(path, reason));
+        if (Application) Application->ShowException(CannotOpen(path, error));
         return false;
     }
     directory_ = folder;
@@ -173,7 +172,7 @@ TSelectDirDlg* TSelectDirDlg::Running() {
     return RunningChooser();
 }
 
-bool SelectDirectory(std::string& directory, int /*options*/, int /*helpContext*/) {
+bool SelectDirectory(std::string& directory) {
     if (const DirectoryChooser& chooser = InjectedChooser()) return chooser(directory);
     std::string start = TSelectDirDlg::StartFolder(directory);
     TSelectDirDlg dialog;

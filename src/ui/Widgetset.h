@@ -2,11 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Control.h"
 #include "FormDescription.h"
-// Chooser hook: the seam functions of the lists, the drop-down box and modal forms.
-#include "ChooserWidgetset.h"
+#include "ListBox.h"
 
 // The seam between the component layer and a widgetset: the functions every widgetset
 // (src/ui/qt/, src/ui/win32/) defines, chosen at link time. The component classes call them and
@@ -62,10 +62,18 @@ void ClearFocus(WidgetHandle* form);
 void SimulateKey(WidgetHandle* form, TKey key, bool held);
 void SimulateTyping(WidgetHandle* form, const std::string& text);
 void SimulateCloseBox(WidgetHandle* form);
+// A form shown as a modal dialog over owner (which may be null): a fixed frame without icon,
+// minimise and maximise boxes, read as a dialog; the owner takes no input until EndModal, which
+// gives it the activation back before the form is hidden.
+void BeginModal(WidgetHandle* form, WidgetHandle* owner);
+void EndModal(WidgetHandle* form, WidgetHandle* owner);
 
 // Panels, labels, edits, radio buttons, bitmap buttons.
 void SetBevel(WidgetHandle* panel, TBevelCut outer);
 void SetFocusControl(WidgetHandle* label, WidgetHandle* control);
+// A label that shows a path: its caption has no mnemonic, and where the widgetset can, a path
+// too long for the label is shortened in the middle.
+void SetShowsPath(WidgetHandle* label);
 std::string EditText(const WidgetHandle* edit);
 void SetEditText(WidgetHandle* edit, const std::string& text);
 void SelectAll(WidgetHandle* edit);
@@ -73,5 +81,22 @@ std::string SelectedText(const WidgetHandle* edit);
 void SetChecked(WidgetHandle* button, bool checked);
 bool IsChecked(const WidgetHandle* button);
 void SetGlyph(WidgetHandle* button, const std::string& glyph);
+// The button drawn as the dialog's default one.
+void SetDefaultButton(WidgetHandle* button, bool isDefault);
+
+// List boxes, plain and outline.
+void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items);
+int ListItemIndex(const WidgetHandle* list);
+void SetListItemIndex(WidgetHandle* list, int index);
+void SimulateDoubleClick(WidgetHandle* list, int index);
+
+// Drop-down boxes.
+void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items);
+int ComboItemIndex(const WidgetHandle* box);
+void SetComboItemIndex(WidgetHandle* box, int index);
+bool IsDroppedDown(const WidgetHandle* box);
+// Closes the open list: taking the item under the cursor (which fires the selection), or not.
+void CloseDropDown(WidgetHandle* box, bool pick);
+void SimulateSelect(WidgetHandle* box, int index);
 
 }  // namespace vorsilan::widgetset

@@ -89,7 +89,7 @@ private:
             return;
         for (const std::string& name : file.ValueNames(kKey)) {
             RegValue value = *file.Value(kKey, name);
-            RegSetValueExA(key, name.c_str(), 0, value.type,
+            RegSetValueExA(key, name.c_str(), 0, static_cast<DWORD>(value.type),
                            reinterpret_cast<const BYTE*>(value.data.data()),
                            static_cast<DWORD>(value.data.size()));
         }
@@ -112,7 +112,8 @@ private:
                 ERROR_SUCCESS)
                 continue;
             name.resize(nameSize);
-            values.emplace_back(name, RegValue{type, {reinterpret_cast<char*>(data.data()), size}});
+            values.emplace_back(
+                name, RegValue{RegType{type}, {reinterpret_cast<char*>(data.data()), size}});
         }
         RegCloseKey(key);
         return Lines(std::move(values));

@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                 : input.ConsumeRandomLengthString(16);
     std::string name = input.ConsumeRandomLengthString(12);
     RegValue value;
-    value.type = input.ConsumeBool() ? REG_SZ : input.ConsumeIntegral<uint32_t>();
+    value.type = input.ConsumeBool() ? RegType::Sz : RegType{input.ConsumeIntegral<uint32_t>()};
     value.data = input.ConsumeRandomLengthString(32);
-    if (value.type == REG_SZ && input.ConsumeBool()) value.data.push_back('\0');
+    if (value.type == RegType::Sz && input.ConsumeBool()) value.data.push_back('\0');
     int form = input.ConsumeIntegralInRange(0, 2);
     std::string text = input.ConsumeRemainingBytesAsString();
     if (form == 1) text = "REGEDIT4\r\n" + text;
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // backslash); setting the value there must take them all and leave one line.
         std::size_t count = SplitLines(Narrow(lines.Serialize())).size();
         std::size_t blockLines = diff.before.size();
-        bool own = !lines.SetValue("K", name, {REG_SZ, std::string(1, '\0')}) &&
+        bool own = !lines.SetValue("K", name, {RegType::Sz, std::string(1, '\0')}) &&
                    (lines.TextEncoding() != probeEncoding ||
                     SplitLines(Narrow(lines.Serialize())).size() == count - blockLines + 1);
         if (!onlyBreakAdded && !own) Fail("a line other than the value's own was changed");

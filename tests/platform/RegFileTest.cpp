@@ -13,7 +13,7 @@ constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\Harvask";
 #define EXPECT_OK(call) EXPECT_EQ(call, std::error_code())
 
 RegValue Sz(const std::string& text) {
-    return {REG_SZ, text + '\0'};
+    return {RegType::Sz, text + '\0'};
 }
 
 using test::Regedit5Bytes;
@@ -90,15 +90,15 @@ TEST(RegFile, AwkwardValuesRoundTripExactly) {
         Sz("tab\there"),
         Sz(std::string("embedded\0nul", 12)),
         Sz(std::string(100000, 'x')),
-        {REG_SZ, ""},
-        {REG_SZ, "no terminator"},
-        {REG_EXPAND_SZ, std::string("%HOME%\\x\0", 10)},
-        {REG_MULTI_SZ, std::string("J\xC3\xBCrgen\0\xE6\x97\xA5\0\0", 13)},
-        {REG_DWORD, std::string("\x01\x02\x03\x04", 4)},
-        {REG_DWORD, "12"},
-        {REG_BINARY, std::string("\0\x01\xff", 3)},
-        {REG_BINARY, std::string(300, '\xAB')},
-        {0x12345678, "abc"},
+        {RegType::Sz, ""},
+        {RegType::Sz, "no terminator"},
+        {RegType::ExpandSz, std::string("%HOME%\\x\0", 10)},
+        {RegType::MultiSz, std::string("J\xC3\xBCrgen\0\xE6\x97\xA5\0\0", 13)},
+        {RegType::Dword, std::string("\x01\x02\x03\x04", 4)},
+        {RegType::Dword, "12"},
+        {RegType::Binary, std::string("\0\x01\xff", 3)},
+        {RegType::Binary, std::string(300, '\xAB')},
+        {RegType{0x12345678}, "abc"},
     };
     const std::string starts[] = {
         "",
@@ -137,7 +137,8 @@ TEST(RegFile, OfSeveralLinesForAValueTheLastCounts) {
          "[K]\n\"Path\"=\"one\"\n\"Path\"=\"new\"\n"},
         {"[K]\n\"Path\"=-\n\"Path\"=\"two\"\n", Sz("two"), "[K]\n\"Path\"=-\n\"Path\"=\"new\"\n"},
         {"[K]\n\"Path\"=\"one\"\n\n[k]\n\"Path\"=hex(2):41,00\n",
-         RegValue{REG_EXPAND_SZ, {"A\0", 2}}, "[K]\n\"Path\"=\"one\"\n\n[k]\n\"Path\"=\"new\"\n"},
+         RegValue{RegType::ExpandSz, {"A\0", 2}},
+         "[K]\n\"Path\"=\"one\"\n\n[k]\n\"Path\"=\"new\"\n"},
         {"[K]\n\"Type\"=\"0\"\n\n[K]\n\"Other\"=\"x\"\n", std::nullopt,
          "[K]\n\"Type\"=\"0\"\n\"Path\"=\"new\"\n\n[K]\n\"Other\"=\"x\"\n"},
     };

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\Harvask";
 
 RegValue Sz(const std::string& text) {
-    return {REG_SZ, text + '\0'};
+    return {RegType::Sz, text + '\0'};
 }
 
 using test::Regedit5Bytes;
@@ -145,7 +145,7 @@ TEST(RegText, ReadsBothFormatsInEveryEncoding) {
         {"Cyrillic", Sz("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")},
         {"Cjk", Sz("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E")},
         {"Escapes", Sz(std::string("C:\\a\nb\rc\0d", 10))},
-        {"Expand", {REG_EXPAND_SZ, std::string("%HOME%\0", 7)}},
+        {"Expand", {RegType::ExpandSz, std::string("%HOME%\0", 7)}},
     };
     for (const Row& row : rows) EXPECT_EQ(unicode.Value(kKey, row.name), row.value) << row.name;
 
@@ -156,7 +156,7 @@ TEST(RegText, ReadsBothFormatsInEveryEncoding) {
     RegFile ansi = RegFile::Parse(latin1252);
     EXPECT_EQ(ansi.TextEncoding(), RegFile::Encoding::Windows1252);
     EXPECT_EQ(ansi.Value(kKey, "Latin"), Sz("C:\\Spiele\\J\xC3\xBCrgen \xE2\x82\xAC\xC2\x81"));
-    EXPECT_EQ(ansi.Value(kKey, "Expand"), (RegValue{REG_EXPAND_SZ, {"J\xC3\xBC\0", 4}}));
+    EXPECT_EQ(ansi.Value(kKey, "Expand"), (RegValue{RegType::ExpandSz, {"J\xC3\xBC\0", 4}}));
     EXPECT_EQ(ansi.Serialize(), latin1252);
 
     RegFile utf8 = RegFile::Parse(

@@ -11,10 +11,10 @@ constexpr const char* kKey = "HKEY_LOCAL_MACHINE\\Software\\Harvask";
 #define ASSERT_OK(call) ASSERT_EQ(call, std::error_code())
 
 RegValue Sz(const std::string& text) {
-    return {REG_SZ, text + '\0'};
+    return {RegType::Sz, text + '\0'};
 }
 
-RegValue Bytes(std::uint32_t type, const char* data, std::size_t size) {
+RegValue Bytes(RegType type, const char* data, std::size_t size) {
     return {type, std::string(data, size)};
 }
 
@@ -42,24 +42,24 @@ TEST(RegValueLine, ParsesEachFormOfData) {
          true},
         {"\"A\"=\"\"", kValue, "A", Sz(""), true},
         {"\"A\"=\"semicolon ; inside\"", kValue, "A", Sz("semicolon ; inside"), true},
-        {"\"A\"=dword:0000002a", kValue, "A", Bytes(REG_DWORD, "\x2a\0\0\0", 4)},
-        {"\"A\"=dword:FFFFFFFe", kValue, "A", Bytes(REG_DWORD, "\xfe\xff\xff\xff", 4)},
-        {"\"A\"=dword:1", kValue, "A", Bytes(REG_DWORD, "\x01\0\0\0", 4)},
-        {"\"A\"=hex:", kValue, "A", {REG_BINARY, ""}},
-        {"\"A\"=hex: ; comment", kValue, "A", {REG_BINARY, ""}},
-        {"\"A\"=hex:01, ff ,0A;comment", kValue, "A", {REG_BINARY, "\x01\xff\x0a"}},
-        {"\"A\"=hex(0):", kValue, "A", {REG_NONE, ""}},
-        {"\"A\"=hex(12345678):ab", kValue, "A", {0x12345678, "\xab"}},
-        {"\"A\"=hex(2):25,00", kValue, "A", Bytes(REG_EXPAND_SZ, "%\0", 2)},
-        {"\"A\"=hex(2):25,00,00,00", kValue, "A", Bytes(REG_EXPAND_SZ, "%\0", 2), false,
+        {"\"A\"=dword:0000002a", kValue, "A", Bytes(RegType::Dword, "\x2a\0\0\0", 4)},
+        {"\"A\"=dword:FFFFFFFe", kValue, "A", Bytes(RegType::Dword, "\xfe\xff\xff\xff", 4)},
+        {"\"A\"=dword:1", kValue, "A", Bytes(RegType::Dword, "\x01\0\0\0", 4)},
+        {"\"A\"=hex:", kValue, "A", {RegType::Binary, ""}},
+        {"\"A\"=hex: ; comment", kValue, "A", {RegType::Binary, ""}},
+        {"\"A\"=hex:01, ff ,0A;comment", kValue, "A", {RegType::Binary, "\x01\xff\x0a"}},
+        {"\"A\"=hex(0):", kValue, "A", {RegType::None, ""}},
+        {"\"A\"=hex(12345678):ab", kValue, "A", {RegType{0x12345678}, "\xab"}},
+        {"\"A\"=hex(2):25,00", kValue, "A", Bytes(RegType::ExpandSz, "%\0", 2)},
+        {"\"A\"=hex(2):25,00,00,00", kValue, "A", Bytes(RegType::ExpandSz, "%\0", 2), false,
          RegEncoding::Utf16Le},
-        {"\"A\"=hex(7):4a,fc,00,00", kValue, "A", Bytes(REG_MULTI_SZ, "J\xC3\xBC\0\0", 5), false,
-         RegEncoding::Windows1252},
+        {"\"A\"=hex(7):4a,fc,00,00", kValue, "A", Bytes(RegType::MultiSz, "J\xC3\xBC\0\0", 5),
+         false, RegEncoding::Windows1252},
         {"\"A\"=hex(1):4a,fc,00", kValue, "A", Sz("J\xC3\xBC"), false, RegEncoding::Utf8},
         {"\"A\"=hex(3):4a,fc",
          kValue,
          "A",
-         {REG_BINARY, "\x4a\xfc"},
+         {RegType::Binary, "\x4a\xfc"},
          false,
          RegEncoding::Utf16Le},  // no text type: the bytes as they are
         {"\"A\"=-", kDeletion},
@@ -153,16 +153,16 @@ TEST(RegValueLine, WritesEachValueInTheFormThatHoldsIt) {
         {"A", Sz("a\tb"), RegEncoding::Utf8, "\"A\"=hex(1):61,09,62,00"},
         {"A", Sz("a\tb"), RegEncoding::Utf16Le, "\"A\"=hex(1):61,00,09,00,62,00,00,00"},
         {"A", Sz("\x7F"), RegEncoding::Windows1252, "\"A\"=hex(1):7f,00"},
-        {"A", {REG_SZ, "x"}, RegEncoding::Utf16Le, "\"A\"=hex(1):78,00"},
-        {"A", {REG_SZ, ""}, RegEncoding::Utf16Le, "\"A\"=hex(1):"},
+        {"A", {RegType::Sz, "x"}, RegEncoding::Utf16Le, "\"A\"=hex(1):78,00"},
+        {"A", {RegType::Sz, ""}, RegEncoding::Utf16Le, "\"A\"=hex(1):"},
         {"A", Sz("\xFF"), RegEncoding::Utf16Le, "\"A\"=hex(1):ff,dc,00,00"},
-        {"A", Bytes(REG_EXPAND_SZ, "%\0", 2), RegEncoding::Utf8, "\"A\"=hex(2):25,00"},
-        {"A", Bytes(REG_DWORD, "\x2a\0\0\0", 4), RegEncoding::Utf8, "\"A\"=dword:0000002a"},
-        {"A", {REG_DWORD, "\x01\x02\x03\x04"}, RegEncoding::Utf16Le, "\"A\"=dword:04030201"},
-        {"A", {REG_DWORD, "12"}, RegEncoding::Utf16Le, "\"A\"=hex(4):31,32"},
-        {"A", Bytes(REG_BINARY, "\0\x01\xff", 3), RegEncoding::Utf8, "\"A\"=hex:00,01,ff"},
-        {"A", {REG_BINARY, ""}, RegEncoding::Utf8, "\"A\"=hex:"},
-        {"A", {0x12345678, "abc"}, RegEncoding::Utf16Le, "\"A\"=hex(12345678):61,62,63"},
+        {"A", Bytes(RegType::ExpandSz, "%\0", 2), RegEncoding::Utf8, "\"A\"=hex(2):25,00"},
+        {"A", Bytes(RegType::Dword, "\x2a\0\0\0", 4), RegEncoding::Utf8, "\"A\"=dword:0000002a"},
+        {"A", {RegType::Dword, "\x01\x02\x03\x04"}, RegEncoding::Utf16Le, "\"A\"=dword:04030201"},
+        {"A", {RegType::Dword, "12"}, RegEncoding::Utf16Le, "\"A\"=hex(4):31,32"},
+        {"A", Bytes(RegType::Binary, "\0\x01\xff", 3), RegEncoding::Utf8, "\"A\"=hex:00,01,ff"},
+        {"A", {RegType::Binary, ""}, RegEncoding::Utf8, "\"A\"=hex:"},
+        {"A", {RegType{0x12345678}, "abc"}, RegEncoding::Utf16Le, "\"A\"=hex(12345678):61,62,63"},
     };
     for (const Row& row : rows) {
         std::string line = FormatValueLine(row.name, row.value, row.encoding, "\n");
@@ -181,7 +181,7 @@ TEST(RegValueLine, WrapsHexDataAtRegeditsWidth) {
     for (int i = 0; i < 23; ++i) bytes23 += "5a,";
     for (int i = 0; i < 6; ++i) bytes6 += "5a,";
     for (const char* lineBreak : {"\n", "\r\n"}) {
-        const RegValue value{REG_BINARY, std::string(30, '\x5A')};
+        const RegValue value{RegType::Binary, std::string(30, '\x5A')};
         std::string line = FormatValueLine("A", value, RegEncoding::Utf8, lineBreak);
         EXPECT_EQ(line, "\"A\"=hex:" + bytes23 + "\\" + lineBreak + "  " + bytes6 + "5a");
         LogicalLine joined = LogicalLineAt(line, RegLineAt(line, 0));
@@ -221,13 +221,13 @@ TEST(RegValueLine, ReadsEveryValueFormRegeditWrites) {
         {"Path", Sz("c:\\Games\\\"GPL\"")},
         {"path", Sz("c:\\Games\\\"GPL\"")},  // names match without regard to case
         {"Empty", Sz("")},
-        {"Count", {REG_DWORD, std::string("\x2a\0\0\0", 4)}},
-        {"Blob", {REG_BINARY, "\x01\xff"}},
-        {"Expand", {REG_EXPAND_SZ, std::string("%TEMP%\0", 7)}},
-        {"Long", {REG_MULTI_SZ, std::string("a\0b\0\0", 5)}},
+        {"Count", {RegType::Dword, std::string("\x2a\0\0\0", 4)}},
+        {"Blob", {RegType::Binary, "\x01\xff"}},
+        {"Expand", {RegType::ExpandSz, std::string("%TEMP%\0", 7)}},
+        {"Long", {RegType::MultiSz, std::string("a\0b\0\0", 5)}},
         {"Spaced", Sz("x")},
         {"", Sz("default")},
-        {"NoData", {REG_SZ, ""}},
+        {"NoData", {RegType::Sz, ""}},
     };
     for (const Row& row : rows) {
         auto value = file.Value("hkey_local_machine\\software\\HARVASK", row.name);
@@ -240,7 +240,7 @@ TEST(RegValueLine, ReadsEveryValueFormRegeditWrites) {
 
 TEST(RegValueLine, LongHexDataGoesOnOverLinesAsRegeditWrapsIt) {
     const std::string data(100, '\x5A');
-    std::string line = RegFile::ValueLine("Blob", {REG_BINARY, data});
+    std::string line = RegFile::ValueLine("Blob", {RegType::Binary, data});
     EXPECT_TRUE(line.starts_with("\"Blob\"=hex:5a,5a,")) << line;
     std::size_t lines = 0;
     for (std::size_t begin = 0; begin != std::string::npos; ++lines) {
@@ -255,7 +255,7 @@ TEST(RegValueLine, LongHexDataGoesOnOverLinesAsRegeditWrapsIt) {
     EXPECT_EQ(lines, 5u);
     RegFile file =
         RegFile::Parse(std::string("REGEDIT4\r\n\r\n[") + kKey + "]\r\n" + line + "\r\n");
-    EXPECT_EQ(file.Value(kKey, "Blob"), (RegValue{REG_BINARY, data}));
+    EXPECT_EQ(file.Value(kKey, "Blob"), (RegValue{RegType::Binary, data}));
 }
 
 // A line that names the value but whose data this reader does not understand is no value, and

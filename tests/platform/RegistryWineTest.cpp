@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegValue.h"
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 #include "support/TempFolder.h"
@@ -27,9 +28,11 @@ extern char** environ;
 
 namespace vorsilan {
 
-// Values in failure messages: type and bytes.
-void PrintTo(const RegValue& value, std::ostream* out) {
-    *out << "type " << value.type << ", " << value.data.size() << " bytes: ";
+// Values in failure messages: type and bytes. GoogleTest finds it in the value's namespace, where
+// an unnamed namespace would hide it; so it is static.
+static void PrintTo(const RegValue& value, std::ostream* out) {
+    *out << "type " << static_cast<std::uint32_t>(value.type) << ", " << value.data.size()
+         << " bytes: ";
     char byte[4];
     for (std::size_t i = 0; i < value.data.size() && i < 64; ++i) {
         std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(value.data[i]));
@@ -75,10 +78,6 @@ int RunCommand(const std::vector<std::string>& args) {
 using Values = std::map<std::string, RegValue>;
 using Registry = std::map<std::string, Values>;
 
-bool IsText(std::uint32_t type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
-
 Registry ReadWineRegistry(const std::vector<std::string>& keys) {
     std::vector<std::string> command = {"wine", VORSILAN_REGISTRY_VALUES_EXE, "dump.txt"};
     command.insert(command.end(), keys.begin(), keys.end());
@@ -98,8 +97,8 @@ Registry ReadWineRegistry(const std::vector<std::string>& keys) {
         } else if (kind == "VALUE") {
             std::string name, type, data;
             fields >> name >> type >> data;
-            RegValue value{static_cast<std::uint32_t>(std::stoul(type)), Unhex(data)};
-            if (IsText(value.type)) value.data = Utf8FromUtf16Le(value.data);
+            RegValue value{static_cast<RegType>(std::stoul(type)), Unhex(data)};
+            if (IsRegTextType(value.type)) value.data = Utf8FromUtf16Le(value.data);
             registry[current][Utf8FromUtf16Le(Unhex(name))] = value;
         }
     }
@@ -107,7 +106,7 @@ Registry ReadWineRegistry(const std::vector<std::string>& keys) {
 }
 
 RegValue Sz(const std::string& text) {
-    return {REG_SZ, text + '\0'};
+    return {RegType::Sz, text + '\0'};
 }
 
 // Texts from every script and corner the store must carry: value names and their texts.
@@ -190,7 +189,7 @@ TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
         for (const auto& [name, value] : values) {
             EXPECT_EQ(file.Value(key, name), value) << key << " " << name;
             ++compared;
-            if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) continue;
+            if (value.type != RegType::Sz && value.type != RegType::ExpandSz) continue;
             TRegistry registry{RegistryStore(dir_ / "wine.reg")};
             registry.SetRootKey(RootKey::LocalMachine);
             ASSERT_TRUE(registry.OpenKey(key.substr(key.find('\\'))));
@@ -278,7 +277,7 @@ TEST_F(RegistryWine, StoresAndExportsTravelBothWaysExactly) {
     EXPECT_EQ(imported["HKEY_LOCAL_MACHINE\\Software\\HarvaskAnsi"],
               (Values{{"Path", Sz(ansiRead["Path"])},
                       {"High", Sz(ansiRead["High"])},
-                      {"Expand", {REG_EXPAND_SZ, ansiRead["Expand"] + '\0'}},
+                      {"Expand", {RegType::ExpandSz, ansiRead["Expand"] + '\0'}},
                       {"Type", Sz("1")}}));
     EXPECT_EQ(ansiRead["Path"], "C:\\Spiele\\J\xC3\xBCrgen");
 

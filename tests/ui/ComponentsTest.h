@@ -13,7 +13,7 @@ namespace vorsilan::tests {
 // A form with no stored controls, for building controls on by hand.
 inline TControlDescription EmptyFormDescription() {
     TControlDescription form;
-    form.ClassName = "TForm";
+    form.Kind = TControlKind::Form;
     form.Name = "form";
     form.Bounds = {0, 0, 298, 171};
     form.Caption = "Test";

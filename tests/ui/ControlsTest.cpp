@@ -1,12 +1,15 @@
 // The controls' rules, on whichever widgetset the test is built with.
 #include <climits>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "ComponentsTest.h"
 #include "platform/Exception.h"
 #include "ui/BitBtn.h"
 #include "ui/ControlLayout.h"
 #include "ui/Edit.h"
+#include "ui/Label.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
 
@@ -259,6 +262,76 @@ TEST_F(ControlsTest, FindNamesTheStoredControlsByClass) {
     Add<TEdit>("edit", {16, 36, 241, 21});
     EXPECT_NE(form_->Find<TEdit>("edit"), nullptr);
     EXPECT_THROW(form_->Find<TBitBtn>("edit"), std::logic_error);
+}
+
+// A stored table of a form, a label and two edits of one name, whose places alone tell them
+// apart: the label's control is the second edit, and the tab order runs from it to the first.
+struct TwinTable {
+    static TControlDescription Entry(TControlKind kind, TRect bounds) {
+        TControlDescription entry;
+        entry.Kind = kind;
+        entry.Name = "twin";
+        entry.Parent = 0;
+        entry.Bounds = bounds;
+        return entry;
+    }
+    TControlDescription rows[4] = {
+        EmptyFormDescription(), Entry(TControlKind::Label, {16, 20, 50, 13}),
+        Entry(TControlKind::Edit, {16, 36, 241, 21}), Entry(TControlKind::Edit, {16, 64, 241, 21})};
+    int order[2] = {3, 2};
+    TFormDescription description{rows, order};
+    TwinTable() { rows[1].FocusControl = 3; }
+    TwinTable(const TwinTable&) = delete;  // the description spans this table's own rows
+};
+
+TEST_F(ControlsTest, TheTableNamesTheLabelsControlAndTheTabOrderByPlace) {
+    TwinTable table;
+    TForm form(table.description);
+    auto* label = form.Bind(TControlSlot<TLabel>{&table.description, 1});
+    auto* first = form.Bind(TControlSlot<TEdit>{&table.description, 2});
+    auto* second = form.Bind(TControlSlot<TEdit>{&table.description, 3});
+    EXPECT_NE(first, second);
+    EXPECT_EQ(label->FocusControl(), second);
+    form.Show();
+    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return form.Active(); }));
+    EXPECT_EQ(form.TabStops(), (std::vector<TWinControl*>{second, first}));
+    EXPECT_EQ(form.FocusedControl(), second);
+    form.SelectNext(true);
+    EXPECT_EQ(form.FocusedControl(), first);
+
+    // A slot binds only in its own stored form, and only as the class of its place.
+    const TFormDescription copy{table.rows, table.order};
+    EXPECT_THROW(form.Bind(TControlSlot<TEdit>{&copy, 2}), std::logic_error);
+    EXPECT_THROW(form.Bind(TControlSlot<TLabel>{&table.description, 2}), std::logic_error);
+    EXPECT_THROW(form.Bind(TControlSlot<TEdit>{&table.description, 4}), std::logic_error);
+}
+
+// A table the generator would not write stops the form as it is built: no place is taken on
+// trust.
+TEST_F(ControlsTest, ATableWithAPlaceOfNoFittingControlIsRefused) {
+    struct Row {
+        const char* what;
+        std::function<void(TwinTable&)> spoil;
+    };
+    const Row rows[] = {
+        {"a first row that is no form", [](TwinTable& t) { t.rows[0].Kind = TControlKind::Panel; }},
+        {"a kind no table entry makes",
+         [](TwinTable& t) { t.rows[3].Kind = TControlKind::GroupButton; }},
+        {"a parent past the table", [](TwinTable& t) { t.rows[2].Parent = 4; }},
+        {"a parent that is no container", [](TwinTable& t) { t.rows[2].Parent = 1; }},
+        {"a label's control past the table", [](TwinTable& t) { t.rows[1].FocusControl = 4; }},
+        {"the form as a label's control", [](TwinTable& t) { t.rows[1].FocusControl = 0; }},
+        {"a label as a label's control", [](TwinTable& t) { t.rows[1].FocusControl = 1; }},
+        {"a control for what is no label", [](TwinTable& t) { t.rows[2].FocusControl = 3; }},
+        {"a tab stop past the table", [](TwinTable& t) { t.order[1] = 4; }},
+        {"a tab stop before the table", [](TwinTable& t) { t.order[1] = -1; }},
+        {"the form as a tab stop", [](TwinTable& t) { t.order[0] = 0; }},
+    };
+    for (const Row& row : rows) {
+        TwinTable table;
+        row.spoil(table);
+        EXPECT_THROW(TForm{table.description}, std::logic_error) << row.what;
+    }
 }
 
 struct LayoutRow {

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+// The entry the C run-time calls in a -municode program.
+int wmain(int argc, wchar_t** argv);
+
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) return 2;
     FILE* list = _wfopen(argv[1], L"rb");

@@ -23,6 +23,9 @@ void SetBoth(const std::string& file, const std::string& value) {
 
 }  // namespace
 
+// The entry the C run-time calls in a -municode program.
+int wmain(int argc, wchar_t** argv);
+
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"--forever") {
         const vorsilan::TIniFile ini(vorsilan::Utf8(argv[2]));

@@ -71,6 +71,9 @@ void Dump(FILE* out, HKEY root, const std::wstring& rootName, const std::wstring
 
 }  // namespace
 
+// The entry the C run-time calls in a -municode program.
+int wmain(int argc, wchar_t** argv);
+
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     FILE* out = _wfopen(argv[1], L"wb");

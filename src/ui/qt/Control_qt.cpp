@@ -76,8 +76,8 @@ bool IsShowing(const WidgetHandle* handle) {
 
 void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description) {
-    // Chooser hook: a drop-down box is named by its chosen item, as the desktop's rule has it; its
-    // caption reaches a reader from its label.
+    // A drop-down box is named by its chosen item, as the desktop's rule has it; its caption
+    // reaches a reader from its label.
     if (handle->control->Kind() != TControlKind::ComboBox)
         handle->widget->setAccessibleName(ToQt(name));
     handle->widget->setAccessibleDescription(ToQt(description));
@@ -119,6 +119,14 @@ void SetBevel(WidgetHandle* panel, TBevelCut outer) {
 void SetFocusControl(WidgetHandle* label, WidgetHandle* control) {
     if (auto* widget = WidgetAs<QLabel>(label))
         widget->setBuddy(control ? control->widget : nullptr);
+}
+
+void SetShowsPath(WidgetHandle* label) {
+    auto* widget = WidgetAs<QLabel>(label);
+    if (!widget) return;
+    // A label without a buddy shows an ampersand as it is.
+    widget->setTextFormat(Qt::PlainText);
+    widget->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 std::string EditText(const WidgetHandle* edit) {

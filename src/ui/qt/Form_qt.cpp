@@ -1,9 +1,7 @@
 // The window of a form: its frame, its activation and the keys and typing the test hooks
 // deliver to it.
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QWidget>
 
 #include "Widgetset_qt.h"
@@ -62,11 +60,6 @@ void qtws::CentreWindow(QWidget* window, QPoint centre) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(centre);
     window->move(frame.topLeft());
-}
-
-void qtws::CentreOnPrimaryScreen(QWidget* window) {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        CentreWindow(window, screen->availableGeometry().center());
 }
 
 namespace widgetset {

@@ -1,6 +1,4 @@
-// A form shown as a modal dialog, and what only a dialog's controls have.
-#include <QLabel>
-#include <QPushButton>
+// A form shown as a modal dialog.
 #include <QWidget>
 
 #include "Widgetset_qt.h"
@@ -21,18 +19,6 @@ void BeginModal(WidgetHandle* form, WidgetHandle* owner) {
 void EndModal(WidgetHandle* form, WidgetHandle* owner) {
     if (owner) owner->widget->activateWindow();
     form->widget->hide();
-}
-
-void SetDefaultButton(WidgetHandle* button, bool isDefault) {
-    if (auto* widget = qtws::WidgetAs<QPushButton>(button)) widget->setDefault(isDefault);
-}
-
-void SetShowsPath(WidgetHandle* label) {
-    auto* widget = qtws::WidgetAs<QLabel>(label);
-    if (!widget) return;
-    // A label without a buddy shows an ampersand as it is.
-    widget->setTextFormat(Qt::PlainText);
-    widget->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 }  // namespace vorsilan::widgetset

@@ -33,9 +33,6 @@ T* WidgetAs(const WidgetHandle* handle) {
     return handle ? qobject_cast<T*>(handle->widget) : nullptr;
 }
 
-// The resource of a glyph's artwork, e.g. ":/glyphs/ok.xpm"; its 2x drawing is beside it.
-QString GlyphResource(const std::string& glyph);
-
 // Builds the windows of the list boxes, plain and outline, and of the drop-down box
 // (ListBox_qt.cpp, ComboBox_qt.cpp).
 QWidget* CreateListWidget(WidgetHandle* handle, QWidget* parent);
@@ -52,7 +49,6 @@ void ReportClicks(QAbstractButton* button, WidgetHandle* handle);
 // Moves a window so that its frame is centred on centre. Before the window is first shown its
 // frame is not known yet and the client area is centred instead.
 void CentreWindow(QWidget* window, QPoint centre);
-void CentreOnPrimaryScreen(QWidget* window);
 
 }  // namespace qtws
 }  // namespace vorsilan

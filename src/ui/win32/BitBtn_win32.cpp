@@ -41,4 +41,9 @@ void SetGlyph(WidgetHandle* button, const std::string& glyph) {
     ApplyGlyph(button);
 }
 
+void SetDefaultButton(WidgetHandle* button, bool isDefault) {
+    SendMessageW(MadeWindow(button), BM_SETSTYLE, isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                 TRUE);
+}
+
 }  // namespace vorsilan::widgetset

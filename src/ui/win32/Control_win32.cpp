@@ -256,6 +256,14 @@ void SetFocusControl(WidgetHandle* /*label*/, WidgetHandle* /*control*/) {
     // reads it as the control's name.
 }
 
+void SetShowsPath(WidgetHandle* label) {
+    HWND window = MadeWindow(label);
+    auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    SetWindowLongPtrW(window, GWL_STYLE,
+                      static_cast<LONG_PTR>(style | SS_PATHELLIPSIS | SS_NOPREFIX));
+    InvalidateRect(window, nullptr, TRUE);
+}
+
 std::string EditText(const WidgetHandle* edit) {
     if (!edit->Window) return edit->Text;
     int length = GetWindowTextLengthW(edit->Window);

@@ -63,12 +63,16 @@ TWinControl* ControlOfWindow(HWND window, HWND formWindow) {
     return nullptr;
 }
 
+namespace {
+
 // What every window of the widgetset does as it goes: it leaves its handle, and so stops
 // answering a reader.
 void Forget(HWND window, WidgetHandle* handle) {
     DetachHandle(window);
     handle->Window = nullptr;
 }
+
+}  // namespace
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WidgetHandle* handle = HandleOf(window);
@@ -237,6 +241,8 @@ bool ComponentKey(HWND target, TKey key, bool repeated) {
     return FormOf(form).WidgetKeyDown(control, key, repeated);
 }
 
+namespace {
+
 // The letter a caption marks with "&" ("&&" is a plain "&"), upper case; 0 for none.
 char MnemonicOf(const std::string& caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
@@ -288,6 +294,8 @@ bool PreTranslate(const MSG& message) {
     // Bit 30: the key was down already, this is one of its repeats.
     return key && ComponentKey(message.hwnd, *key, (message.lParam & (1 << 30)) != 0);
 }
+
+}  // namespace
 
 void Handle(MSG& message) {
     if (PreTranslate(message)) return;

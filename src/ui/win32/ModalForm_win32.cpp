@@ -1,4 +1,4 @@
-// A form shown as a modal dialog, and what only a dialog's controls have.
+// A form shown as a modal dialog.
 #include <windows.h>
 
 #include "Widgetset_win32.h"
@@ -29,19 +29,6 @@ void EndModal(WidgetHandle* form, WidgetHandle* owner) {
         SetActiveWindow(owner->Window);
     }
     ShowWindow(form->Window, SW_HIDE);
-}
-
-void SetDefaultButton(WidgetHandle* button, bool isDefault) {
-    SendMessageW(win32::MadeWindow(button), BM_SETSTYLE,
-                 isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-}
-
-void SetShowsPath(WidgetHandle* label) {
-    HWND window = win32::MadeWindow(label);
-    auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
-    SetWindowLongPtrW(window, GWL_STYLE,
-                      static_cast<LONG_PTR>(style | SS_PATHELLIPSIS | SS_NOPREFIX));
-    InvalidateRect(window, nullptr, TRUE);
 }
 
 }  // namespace vorsilan::widgetset

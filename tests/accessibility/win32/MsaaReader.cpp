@@ -391,6 +391,9 @@ void CheckDialogAndChooser(const std::wstring& exe, const std::wstring& folder) 
 
 }  // namespace
 
+// The entry the C run-time calls in a -municode program.
+int wmain(int argc, wchar_t** argv);
+
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
         std::wprintf(L"usage: vorsilan_msaa_reader PATH\\vorsilan.exe\n");

@@ -118,6 +118,9 @@ void Dump(const std::string& file, const std::vector<std::string>& extraKeys) {
 
 }  // namespace
 
+// The entry the C run-time calls in a -municode program.
+int wmain(int argc, wchar_t** argv);
+
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: ProfileReader LIST\n");

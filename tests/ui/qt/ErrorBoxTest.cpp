@@ -16,7 +16,7 @@ namespace {
 
 TControlDescription FormEntry() {
     TControlDescription form;
-    form.ClassName = "TForm";
+    form.Kind = TControlKind::Form;
     form.Name = "form";
     form.Bounds = {0, 0, 298, 171};
     return form;
