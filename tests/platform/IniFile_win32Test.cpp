@@ -352,8 +352,18 @@ TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewText) {
         startup.hStdError = writeEnd;
         PROCESS_INFORMATION process{};
         std::wstring line = L"\"" + WriterExe() + L"\" --forever \"" + Wide(name) + L"\"";
-        ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                     nullptr, &startup, &process));
+        // Wine on a busy machine now and then fails to start a process at all; that is no
+        // write, so it is tried again rather than counted.
+        bool started = false;
+        DWORD startError = 0;
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            if (attempt > 0) ::Sleep(200);
+            started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                       nullptr, &startup, &process);
+            if (!started) startError = ::GetLastError();
+        }
+        ASSERT_TRUE(started) << "round " << round << ": the writer did not start, error "
+                             << startError;
         ::CloseHandle(writeEnd);
         ::CloseHandle(process.hThread);
         char ready[8] = {};
