@@ -34,6 +34,12 @@ public:
     // For the widgetset: the user picked the selected item.
     void WidgetSelected();
 
+protected:
+    // Readers name a drop-down box by its chosen item, or where that is their way by its label
+    // (the label whose focus control it is), and hear its caption from that label; a name of its
+    // own would hide the chosen item.
+    std::string ReaderName() const override { return {}; }
+
 private:
     std::vector<std::string> items_;
 };

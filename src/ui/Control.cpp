@@ -112,12 +112,12 @@ bool TControl::IsShowing() const {
 
 void TControl::SetAccessibleName(const std::string& name) {
     accessibleName_ = name;
-    widgetset::SetAccessibleText(handle_, accessibleName_, accessibleDescription_);
+    widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {
     accessibleDescription_ = description;
-    widgetset::SetAccessibleText(handle_, accessibleName_, accessibleDescription_);
+    widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
 }
 
 void TControl::Click() {

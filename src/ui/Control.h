@@ -152,6 +152,9 @@ protected:
     virtual void EnabledChanged();
     virtual void FontChanged();
     virtual void CaptionChanged() {}
+    // The name assistive technology is given for the control: its accessible name, unless the
+    // control leaves its naming to its label.
+    virtual std::string ReaderName() const { return accessibleName_; }
     // For a form's construction: it is its own form, and hidden before its window exists.
     void SetForm(TForm* form) { form_ = form; }
     void SetVisibleState(bool visible) { visible_ = visible; }

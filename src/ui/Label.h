@@ -1,8 +1,16 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "Control.h"
 
 namespace vorsilan {
+
+// The letter a caption marks with "&" for Alt ("&&" is a plain "&"), in upper case; 0 for none.
+char MnemonicOf(std::string_view caption);
+// A caption as it is shown and read: each marking "&" left out, "&&" as one "&".
+std::string WithoutMnemonic(std::string_view caption);
 
 // A caption that sizes itself to its text, growing from its designed top-left corner, so that a
 // face standing in for a missing font never clips it.
@@ -13,6 +21,8 @@ public:
     // The control its mnemonic focuses, which assistive technology also reads it for.
     TWinControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl* control);
+    // The letter Alt takes with it to the focus control; 0 for none (a label showing a path).
+    char Mnemonic() const;
 
     // Fits the size to the caption in the label's font; a label that shows a path keeps its size.
     void AdjustSize();

@@ -60,6 +60,8 @@ TWinControl* FocusedControl(const WidgetHandle* form);
 void ClearFocus(WidgetHandle* form);
 // held: one of the repeats of a key held down.
 void SimulateKey(WidgetHandle* form, TKey key, bool held);
+// Alt and a letter or digit, as the user presses them at the focused control.
+void SimulateAltKey(WidgetHandle* form, char letter);
 void SimulateTyping(WidgetHandle* form, const std::string& text);
 void SimulateCloseBox(WidgetHandle* form);
 // A form shown as a modal dialog over owner (which may be null): a fixed frame without icon,

@@ -866,7 +866,7 @@ protected:
     std::string Browse(std::function<void(vorsilan::TSelectDirDlg&)> answer) {
         std::string shown = "(no chooser)";
         application_->QueueCall([&] {
-            vorsilan::TSelectDirDlg* dialog = vorsilan::TSelectDirDlg::Running();
+            auto* dialog = dynamic_cast<vorsilan::TSelectDirDlg*>(application_->ModalForm());
             if (!dialog) return;
             shown = dialog->DirectoryName->Caption() + " from " +
                     dialog->DirectoryList->Items().front().Text;

@@ -37,7 +37,7 @@ protected:
     bool Choose(std::string& text, std::function<void(TSelectDirDlg&)> answer) {
         bool answered = false;
         application_->QueueCall([&] {
-            TSelectDirDlg* dialog = TSelectDirDlg::Running();
+            auto* dialog = dynamic_cast<TSelectDirDlg*>(application_->ModalForm());
             answered = dialog != nullptr;
             if (!dialog) return;
             answer(*dialog);
@@ -166,7 +166,7 @@ TEST_F(SelectDirDlgTest, ReturnsTheOpenFolderOnlyWhenConfirmed) {
         EXPECT_EQ(confirmed, answer.confirmed) << answer.name;
         EXPECT_EQ(text, answer.confirmed ? SubFolder(host_, "sub") : host_ + "\\missing")
             << answer.name;
-        EXPECT_EQ(TSelectDirDlg::Running(), nullptr) << answer.name;
+        EXPECT_EQ(application_->ModalForm(), nullptr) << answer.name;
     }
     EXPECT_EQ(errors_, Texts{});
 }
@@ -357,7 +357,7 @@ TEST_F(SelectDirDlgTest, RaisesForADriveItCannotEnterBeforeItOpens) {
     std::string folder = letter + ":\\nowhere";
     EXPECT_THROW(SelectDirectory(folder), Exception);
     EXPECT_EQ(folder, letter + ":\\nowhere");
-    EXPECT_EQ(TSelectDirDlg::Running(), nullptr);
+    EXPECT_EQ(application_->ModalForm(), nullptr);
 }
 #else
 // The prefix's drives follow the root as letters; a Linux path, even one inside a drive's
@@ -385,13 +385,14 @@ TEST_F(SelectDirDlgDriveTest, WineDrivesAreOfferedAsLettersAfterTheRoot) {
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message().rfind("Cannot open folder d:\\: ", 0), 0u) << error.Message();
     }
-    application_->QueueCall([] {
-        if (TSelectDirDlg* opened = TSelectDirDlg::Running()) opened->CancelButton->SimulateClick();
+    application_->QueueCall([this] {
+        if (auto* opened = dynamic_cast<TSelectDirDlg*>(application_->ModalForm()))
+            opened->CancelButton->SimulateClick();
     });
     std::string folder = "d:\\GPL";
     EXPECT_THROW(SelectDirectory(folder), Exception);
     EXPECT_EQ(folder, "d:\\GPL");
-    EXPECT_EQ(TSelectDirDlg::Running(), nullptr);
+    EXPECT_EQ(application_->ModalForm(), nullptr);
 }
 #endif
 

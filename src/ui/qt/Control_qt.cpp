@@ -76,10 +76,7 @@ bool IsShowing(const WidgetHandle* handle) {
 
 void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description) {
-    // A drop-down box is named by its chosen item, as the desktop's rule has it; its caption
-    // reaches a reader from its label.
-    if (handle->control->Kind() != TControlKind::ComboBox)
-        handle->widget->setAccessibleName(ToQt(name));
+    handle->widget->setAccessibleName(ToQt(name));
     handle->widget->setAccessibleDescription(ToQt(description));
 }
 
@@ -89,7 +86,8 @@ TRect PreferredBounds(const WidgetHandle* handle) {
 }
 
 void SetFocus(WidgetHandle* handle) {
-    handle->widget->setFocus(Qt::TabFocusReason);
+    // Not as a Tab: an edit would select its text, which only the component layer decides.
+    handle->widget->setFocus(Qt::OtherFocusReason);
 }
 
 void SimulateClick(WidgetHandle* handle) {
@@ -117,6 +115,8 @@ void SetBevel(WidgetHandle* panel, TBevelCut outer) {
 }
 
 void SetFocusControl(WidgetHandle* label, WidgetHandle* control) {
+    // The buddy underlines the marked letter and tells a reader which control the label names;
+    // Alt and the letter go to the form (Events_qt).
     if (auto* widget = WidgetAs<QLabel>(label))
         widget->setBuddy(control ? control->widget : nullptr);
 }

@@ -97,6 +97,18 @@ void SimulateKey(WidgetHandle* form, TKey key, bool held) {
     SendKey(KeyTarget(form), qt.key, qt.modifiers, qt.text, held);
 }
 
+void SimulateAltKey(WidgetHandle* form, char letter) {
+    QWidget* target = KeyTarget(form);
+    auto key = static_cast<Qt::Key>(QChar(letter).toUpper().unicode());
+    QString text(QChar(letter).toLower());
+    // As the system delivers it: offered as a shortcut first, then pressed where no shortcut
+    // took it.
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::AltModifier, text);
+    override.ignore();
+    QApplication::sendEvent(target, &override);
+    if (override.isAccepted()) SendKey(target, key, Qt::AltModifier, text);
+}
+
 void SimulateTyping(WidgetHandle* form, const std::string& text) {
     for (QChar character : ToQt(text)) {
         auto key = character.isLetterOrNumber() && character.unicode() < 0x80

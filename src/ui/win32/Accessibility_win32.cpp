@@ -76,16 +76,16 @@ LONG MsaaRole(TAccessibleRole role) {
 
 // The caption as the control shows it: a label that shows a path has no mnemonic.
 std::wstring ShownCaption(const TControl& control) {
-    std::wstring caption = Wide(control.Caption());
+    const std::string& caption = control.Caption();
     switch (Traits(control.Kind()).Caption) {
         case TCaptionShown::None: return {};
-        case TCaptionShown::Plain: return caption;
+        case TCaptionShown::Plain: return Wide(caption);
         case TCaptionShown::Mnemonic: {
             auto* label = dynamic_cast<const TLabel*>(&control);
-            return label && label->ShowsPath() ? caption : WithoutMnemonic(caption);
+            return Wide(label && label->ShowsPath() ? caption : vorsilan::WithoutMnemonic(caption));
         }
     }
-    return caption;
+    return Wide(caption);
 }
 
 // The label whose mnemonic focuses control, searched below parent; null for none.
@@ -332,15 +332,6 @@ LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam) {
 void AccessibleTextsChanged(HWND window) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
-}
-
-std::wstring WithoutMnemonic(std::wstring_view caption) {
-    std::wstring text;
-    for (std::size_t at = 0; at < caption.size(); ++at) {
-        if (caption[at] == L'&' && at + 1 < caption.size()) ++at;  // "&&" is one '&'
-        text += caption[at];
-    }
-    return text;
 }
 
 }  // namespace vorsilan::win32

@@ -251,9 +251,9 @@ void SetBevel(WidgetHandle* panel, TBevelCut outer) {
     if (panel->Window) InvalidateRect(panel->Window, nullptr, TRUE);
 }
 
-void SetFocusControl(WidgetHandle* /*label*/, WidgetHandle* /*control*/) {
-    // The label's window is made just before its control's, so assistive technology already
-    // reads it as the control's name.
+void SetFocusControl(WidgetHandle* /*label*/, WidgetHandle* control) {
+    // A control without a name of its own is read by its label's: a reader on it hears that.
+    if (control && control->Window) AccessibleTextsChanged(control->Window);
 }
 
 void SetShowsPath(WidgetHandle* label) {
