@@ -488,8 +488,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FocusRow>& info) { return info.param.name; });
 
 // Only the first activation and a Tab into the edit select its text: the focus given back after
-// another window had the keyboard, or after the error box, leaves the caret where it was.
-TEST_F(MainTest, TheFocusGivenBackSelectsNothing) {
+// another window had the keyboard, after the error box or after a modal form leaves the caret
+// and the selection as they were.
+TEST_F(MainTest, TheFocusGivenBackKeepsTheCaretAndTheSelection) {
     fs::remove(CoreIni());  // the group disabled: the edit takes the first focus
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"0\"\n");
     Show();
@@ -512,6 +513,17 @@ TEST_F(MainTest, TheFocusGivenBackSelectsNothing) {
     EXPECT_EQ(Focused(), form_->edKonyvtar);
     EXPECT_EQ(form_->edKonyvtar->SelText(), "") << "after the error box";
 
+    // A selection stays as well: through the error box, and through a modal form over the dialog.
+    form_->edKonyvtar->SelectAll();
+    application_->Guard([] { throw vorsilan::Exception("Unable to write to x"); });
+    EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "after the error box";
+    application_->QueueCall([&] { other.Close(); });
+    EXPECT_EQ(other.ShowModal(), vorsilan::mrCancel);
+    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+    EXPECT_EQ(Focused(), form_->edKonyvtar);
+    EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "after a modal form";
+
+    form_->SimulateKey(TKey::End);
     form_->SimulateKey(TKey::Tab);
     EXPECT_EQ(Focused(), form_->btnCancel);
     form_->SimulateKey(TKey::BackTab);

@@ -216,7 +216,7 @@ TEST_F(SelectDirDlgTest, ListsFoldersAndFilesLetterCaseAside) {
         std::filesystem::create_directories(folder / name);
     for (const char* name : {"b.txt", "A.txt"}) std::ofstream(folder / name).put('\n');
     TSelectDirDlg dialog;
-    ASSERT_TRUE(dialog.OpenFolder(ExistingFolder(AbsoluteFolder(folder))));
+    ASSERT_TRUE(dialog.OpenFolder(ExistingFolder(AbsoluteFolder(folder.string()))));
     Texts subfolders, files;
     for (const TListItem& item : dialog.DirectoryList->Items())
         if (item.Glyph == TListGlyph::ClosedFolder) subfolders.push_back(item.Text);

@@ -86,8 +86,12 @@ TRect PreferredBounds(const WidgetHandle* handle) {
 }
 
 void SetFocus(WidgetHandle* handle) {
-    // Not as a Tab: an edit would select its text, which only the component layer decides.
-    handle->widget->setFocus(Qt::OtherFocusReason);
+    // Not as a Tab: an edit would select its text, which only the component layer decides. From
+    // another window (a form activated) it is a change of window, which leaves the edit there
+    // its selection, as every edit keeps it on Windows.
+    QWidget* focus = QApplication::focusWidget();
+    bool otherWindow = focus && focus->window() != handle->widget->window();
+    handle->widget->setFocus(otherWindow ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
 }
 
 void SimulateClick(WidgetHandle* handle) {

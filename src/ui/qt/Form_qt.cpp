@@ -2,6 +2,7 @@
 // deliver to it.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "Widgetset_qt.h"
@@ -89,7 +90,15 @@ TWinControl* FocusedControl(const WidgetHandle* form) {
 }
 
 void ClearFocus(WidgetHandle* form) {
-    if (QWidget* focus = form->widget->focusWidget()) focus->clearFocus();
+    QWidget* focus = form->widget->focusWidget();
+    if (!focus) return;
+    // An edit keeps its selection without the focus, as on Windows: Qt's drops it.
+    auto* edit = qobject_cast<QLineEdit*>(focus);
+    int start = edit ? edit->selectionStart() : -1, end = edit ? edit->selectionEnd() : -1;
+    bool backwards = edit && edit->cursorPosition() == start;
+    focus->clearFocus();
+    if (start >= 0)
+        edit->setSelection(backwards ? end : start, backwards ? start - end : end - start);
 }
 
 void SimulateKey(WidgetHandle* form, TKey key, bool held) {
