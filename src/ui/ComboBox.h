@@ -29,16 +29,15 @@ public:
     // the form sees either key.
     bool KeyDown(TKey key) override;
 
+    // None: a reader names a drop-down box by its own rule, by its chosen item (AT-SPI) or by its
+    // label (MSAA), and hears the label's caption with it either way; a name of its own would
+    // hide the chosen item.
+    std::string ReaderName() const override { return {}; }
+
     // Test hook: the user opens the list and picks item index.
     void SimulateSelect(int index);
     // For the widgetset: the user picked the selected item.
     void WidgetSelected();
-
-protected:
-    // Readers name a drop-down box by its chosen item, or where that is their way by its label
-    // (the label whose focus control it is), and hear its caption from that label; a name of its
-    // own would hide the chosen item.
-    std::string ReaderName() const override { return {}; }
 
 private:
     std::vector<std::string> items_;

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "ControlLayout.h"
 #include "Form.h"
+#include "Mnemonic.h"
 #include "Widgetset.h"
 
 namespace vorsilan {
@@ -108,6 +109,15 @@ void TControl::SetVisible(bool visible) {
 
 bool TControl::IsShowing() const {
     return widgetset::IsShowing(handle_);
+}
+
+std::string TControl::ShownCaption() const {
+    switch (Traits(kind_).Caption) {
+        case TCaptionShown::None: return {};
+        case TCaptionShown::Plain: return caption_;
+        case TCaptionShown::Mnemonic: return WithoutMnemonic(caption_);
+    }
+    return caption_;
 }
 
 void TControl::SetAccessibleName(const std::string& name) {

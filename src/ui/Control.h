@@ -127,6 +127,14 @@ public:
     void SetAccessibleName(const std::string& name);
     const std::string& AccessibleDescription() const { return accessibleDescription_; }
     void SetAccessibleDescription(const std::string& description);
+    // The name of its own that a reader is given: the accessible name, unless the kind leaves
+    // the naming to the reader's own rule (a drop-down box). Without one a reader names the
+    // control by its shown caption, and a control that draws none by the label whose focus
+    // control it is.
+    virtual std::string ReaderName() const { return accessibleName_; }
+    // The caption as the control shows it and a reader hears it: without the '&' that marks a
+    // mnemonic where the kind underlines one; empty for a kind that draws no caption.
+    virtual std::string ShownCaption() const;
 
     // Fired when the user clicks the control (or presses it by the keyboard, for a button).
     TNotifyEvent OnClick;
@@ -152,9 +160,6 @@ protected:
     virtual void EnabledChanged();
     virtual void FontChanged();
     virtual void CaptionChanged() {}
-    // The name assistive technology is given for the control: its accessible name, unless the
-    // control leaves its naming to its label.
-    virtual std::string ReaderName() const { return accessibleName_; }
     // For a form's construction: it is its own form, and hidden before its window exists.
     void SetForm(TForm* form) { form_ = form; }
     void SetVisibleState(bool visible) { visible_ = visible; }

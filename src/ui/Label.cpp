@@ -1,27 +1,9 @@
 #include "Label.h"
 
+#include "Mnemonic.h"
 #include "Widgetset.h"
 
 namespace vorsilan {
-
-char MnemonicOf(std::string_view caption) {
-    for (std::size_t at = 0; at + 1 < caption.size(); ++at) {
-        if (caption[at] != '&') continue;
-        char marked = caption[++at];
-        if (marked == '&') continue;  // "&&": a plain "&"
-        return marked >= 'a' && marked <= 'z' ? static_cast<char>(marked - 'a' + 'A') : marked;
-    }
-    return 0;
-}
-
-std::string WithoutMnemonic(std::string_view caption) {
-    std::string text;
-    for (std::size_t at = 0; at < caption.size(); ++at) {
-        if (caption[at] == '&' && at + 1 < caption.size()) ++at;
-        text += caption[at];
-    }
-    return text;
-}
 
 TLabel::TLabel(TWinControl* parent, std::string name)
     : TControl(TControlKind::Label, parent, std::move(name)) {
@@ -35,6 +17,10 @@ void TLabel::SetFocusControl(TWinControl* control) {
 
 char TLabel::Mnemonic() const {
     return showsPath_ ? 0 : MnemonicOf(Caption());
+}
+
+std::string TLabel::ShownCaption() const {
+    return showsPath_ ? Caption() : TControl::ShownCaption();
 }
 
 void TLabel::SetShowsPath() {

@@ -1,16 +1,8 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "Control.h"
 
 namespace vorsilan {
-
-// The letter a caption marks with "&" for Alt ("&&" is a plain "&"), in upper case; 0 for none.
-char MnemonicOf(std::string_view caption);
-// A caption as it is shown and read: each marking "&" left out, "&&" as one "&".
-std::string WithoutMnemonic(std::string_view caption);
 
 // A caption that sizes itself to its text, growing from its designed top-left corner, so that a
 // face standing in for a missing font never clips it.
@@ -29,6 +21,8 @@ public:
     // From now on the label shows a path in its designed size, its caption without a mnemonic.
     void SetShowsPath();
     bool ShowsPath() const { return showsPath_; }
+    // A path is shown as it is, its '&' included.
+    std::string ShownCaption() const override;
 
     // For the widgetset: the font the label is drawn in has changed.
     void WidgetFontChanged() { AdjustSize(); }

@@ -74,20 +74,6 @@ LONG MsaaRole(TAccessibleRole role) {
     return ROLE_SYSTEM_CLIENT;
 }
 
-// The caption as the control shows it: a label that shows a path has no mnemonic.
-std::wstring ShownCaption(const TControl& control) {
-    const std::string& caption = control.Caption();
-    switch (Traits(control.Kind()).Caption) {
-        case TCaptionShown::None: return {};
-        case TCaptionShown::Plain: return Wide(caption);
-        case TCaptionShown::Mnemonic: {
-            auto* label = dynamic_cast<const TLabel*>(&control);
-            return Wide(label && label->ShowsPath() ? caption : vorsilan::WithoutMnemonic(caption));
-        }
-    }
-    return Wide(caption);
-}
-
 // The label whose mnemonic focuses control, searched below parent; null for none.
 const TLabel* LabelOf(const TWinControl& parent, const TControl& control) {
     for (const TControl* child : parent.Controls()) {
@@ -100,14 +86,15 @@ const TLabel* LabelOf(const TWinControl& parent, const TControl& control) {
     return nullptr;
 }
 
-// The name a reader hears: the accessible name; else the caption as the control shows it; else,
-// for a control without one, that of the label naming it (whose mnemonic focuses it), as Qt and
-// Windows' own objects name a control by its label.
+// The name a reader hears, by the component's rule (TControl::ReaderName): the name of its own;
+// else the caption as the control shows it; else, for a control that draws none, that of the
+// label naming it (whose mnemonic focuses it), as Windows' own objects name a control by the
+// label before it.
 std::wstring NameOf(const TControl& control) {
-    if (!control.AccessibleName().empty()) return Wide(control.AccessibleName());
-    if (Traits(control.Kind()).Caption != TCaptionShown::None) return ShownCaption(control);
+    if (std::string own = control.ReaderName(); !own.empty()) return Wide(own);
+    if (Traits(control.Kind()).Caption != TCaptionShown::None) return Wide(control.ShownCaption());
     const TLabel* label = control.Form() ? LabelOf(*control.Form(), control) : nullptr;
-    return label ? ShownCaption(*label) : std::wstring();
+    return label ? Wide(label->ShownCaption()) : std::wstring();
 }
 
 // The states the control has, over the standard object's (Wine's give only focus and
