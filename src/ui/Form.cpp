@@ -204,6 +204,7 @@ int TForm::ShowModal() {
     TForm* owner = Application ? Application->ActiveForm() : nullptr;
     WidgetHandle* ownerHandle = owner && owner->IsShowing() ? owner->Handle() : nullptr;
     modalResult_ = mrNone;
+    shownModal_ = true;
     widgetset::BeginModal(Handle(), ownerHandle);
     // The modal frame has other borders than the one the form was made with.
     SetClientSize(DesignBounds().Width, DesignBounds().Height);

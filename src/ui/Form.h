@@ -57,6 +57,8 @@ public:
     // SetModalResult, or by Close and the close box (mrCancel). Returns that result.
     int ShowModal();
     int ModalResult() const { return modalResult_; }
+    // Once shown modally, the form keeps a dialog's frame, and a reader hears it as a dialog.
+    bool ShownModal() const { return shownModal_; }
     // A result other than mrNone ends the running ShowModal; a form that is not shown modally
     // only keeps it.
     void SetModalResult(int result) { modalResult_ = result; }
@@ -130,6 +132,7 @@ private:
     std::vector<TControl*> tabOrder_;
     bool shown_ = false;
     int modalResult_ = mrNone;
+    bool shownModal_ = false;
     bool activated_ = false;
     TWinControl* lastFocus_ = nullptr;  // when the window was last deactivated
 };

@@ -211,8 +211,8 @@ public:
         if (!control) return RPC_E_DISCONNECTED;
         if (!IsSelf(child)) return standard_->get_accRole(child, role);
         if (object_ == OBJID_WINDOW) return Answer(ROLE_SYSTEM_WINDOW, role);
-        bool modal = control->Handle() && control->Handle()->ShownModal;
-        return Answer(MsaaRole(AccessibleRole(control->Kind(), modal)), role);
+        auto* form = dynamic_cast<const TForm*>(control);
+        return Answer(MsaaRole(AccessibleRole(control->Kind(), form && form->ShownModal())), role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         const TControl* control = Control();
