@@ -22,7 +22,7 @@ void TBitBtn::SetDefault(bool isDefault) {
 
 void TBitBtn::Click() {
     if (!IsEnabled()) return;  // a disabled button does not click
-    if (Form()) Form()->SetModalResult(modalResult_);
+    if (modalResult_ != mrNone && Form()) Form()->SetModalResult(modalResult_);
     TWinControl::Click();
 }
 

@@ -17,8 +17,8 @@ public:
     // The glyph strip, by artwork name ("ok"); the widgetset finds the artwork.
     const std::string& Glyph() const { return glyph_; }
     void SetGlyph(const std::string& glyph);
-    // A click hands it to the form (TForm::SetModalResult) before OnClick runs: a modal form
-    // ends with it; a form that is not shown modally reads it nowhere.
+    // A click hands a result other than mrNone to the form (TForm::SetModalResult) before
+    // OnClick runs: a modal form ends with it; a form that is not shown modally reads it nowhere.
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
 

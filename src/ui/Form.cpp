@@ -51,6 +51,8 @@ std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
             auto button = std::make_unique<TBitBtn>(parent, name);
             button->SetGlyph(Text(description.Glyph));
             button->SetModalResult(description.ModalResult);
+            button->SetDefault(description.Default);
+            button->SetCancel(description.Cancel);
             return button;
         }
         case TControlKind::ListBox: return std::make_unique<TListBox>(parent, name);

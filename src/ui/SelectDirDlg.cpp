@@ -52,8 +52,6 @@ TSelectDirDlg::TSelectDirDlg()
     DirectoryName->SetShowsPath();
     // The files are there for orientation only: the chooser picks folders.
     FileList->SetEnabled(false);
-    OKButton->SetDefault(true);
-    CancelButton->SetCancel(true);
     DirectoryList->OnDblClick = std::bind_front(&TSelectDirDlg::DirectoryListDblClick, this);
     DriveList->OnSelect = std::bind_front(&TSelectDirDlg::DriveListSelect, this);
 
@@ -62,8 +60,6 @@ TSelectDirDlg::TSelectDirDlg()
     for (const TDrive& drive : drives_) captions.push_back(drive.Caption);
     DriveList->SetItems(captions);
 }
-
-TSelectDirDlg::~TSelectDirDlg() = default;
 
 std::string TSelectDirDlg::StartFolder(const std::string& text) {
     std::string path = AbsoluteFolder(text);

@@ -35,7 +35,6 @@ class TSelectDirDlg : public TForm {
 public:
     // Creates the dialog, hidden, with the drives filled in and no folder open.
     TSelectDirDlg();
-    ~TSelectDirDlg() override;
 
     TLabel* DirLabel;
     TLabel* DirectoryName;

@@ -1,6 +1,7 @@
 // The Win32 widgetset: every control is a window of its own, made with the Win32 API (user32,
 // gdi32, comctl32). No dialog manager runs: the component layer sees every key first, so Enter
-// and Escape press no default or cancel button, and the keyboard order is the form's own.
+// and Escape press the default and cancel button the form gives, and the keyboard order is the
+// form's own.
 //
 // A form's child windows are made when the form is first shown (or a window is needed before),
 // each at once at its bounds with its text, font and state: made as its control is, and then
