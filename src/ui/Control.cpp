@@ -167,8 +167,8 @@ bool TWinControl::CanFocus() const {
     return tabStop_ && IsEnabled() && Visible() && (!Parent() || Parent()->Visible());
 }
 
-void TWinControl::SetFocus() {
-    if (IsEnabled()) widgetset::SetFocus(Handle());
+void TWinControl::SetFocus(TFocusCause cause) {
+    if (IsEnabled()) widgetset::SetFocus(Handle(), cause);
 }
 
 bool TWinControl::KeyDown(TKey /*key*/) {

@@ -63,6 +63,11 @@ enum class TKey {
     Backspace
 };
 
+// How the focus comes to a control: the program gives it, or the user moves it there by the
+// keyboard (Tab, an arrow key, Alt and a label's letter), which a widgetset may show by a focus
+// cue. Neither selects an edit's text.
+enum class TFocusCause { Program, Keyboard };
+
 class TObject {
 public:
     virtual ~TObject() = default;
@@ -208,7 +213,7 @@ public:
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
     bool CanFocus() const;
     // Gives the control the keyboard focus (nothing when it cannot take it).
-    void SetFocus();
+    void SetFocus(TFocusCause cause = TFocusCause::Program);
 
     // A key pressed while the control has the focus; true when the control used it. The form
     // asks this before its own keys (Tab) and before the widgetset's native handling.

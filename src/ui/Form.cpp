@@ -287,7 +287,7 @@ void TForm::SelectNext(bool forward) {
     else
         target = (static_cast<std::size_t>(at - stops.begin()) + (forward ? 1 : stops.size() - 1)) %
                  stops.size();
-    stops[target]->SetFocus();
+    stops[target]->SetFocus(TFocusCause::Keyboard);
     // An edit entered by the keyboard has its whole text selected.
     if (auto* edit = dynamic_cast<TEdit*>(stops[target])) edit->SelectAll();
 }
@@ -374,7 +374,7 @@ bool TForm::WidgetAltKey(char letter) {
         if (!label || label->Mnemonic() != letter || !label->FocusControl()) continue;
         TWinControl* target = label->FocusControl();
         if (!target->CanFocus()) return false;
-        target->SetFocus();
+        target->SetFocus(TFocusCause::Keyboard);
         return true;
     }
     return false;

@@ -46,7 +46,7 @@ void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description);
 // The size the control needs for its caption in its font (labels).
 TRect PreferredBounds(const WidgetHandle* handle);
-void SetFocus(WidgetHandle* handle);
+void SetFocus(WidgetHandle* handle, TFocusCause cause);
 void SimulateClick(WidgetHandle* handle);
 
 // Forms.

@@ -85,13 +85,17 @@ TRect PreferredBounds(const WidgetHandle* handle) {
     return {0, 0, size.width(), size.height()};
 }
 
-void SetFocus(WidgetHandle* handle) {
+void SetFocus(WidgetHandle* handle, TFocusCause cause) {
+    QWidget* widget = handle->widget;
+    // The style draws the focus cue once the keyboard has moved the focus in the window, which
+    // Qt notes itself only for its own Tab and shortcuts.
+    if (cause == TFocusCause::Keyboard) widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     // Not as a Tab: an edit would select its text, which only the component layer decides. From
     // another window (a form activated) it is a change of window, which leaves the edit there
     // its selection, as every edit keeps it on Windows.
     QWidget* focus = QApplication::focusWidget();
-    bool otherWindow = focus && focus->window() != handle->widget->window();
-    handle->widget->setFocus(otherWindow ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
+    bool otherWindow = focus && focus->window() != widget->window();
+    widget->setFocus(otherWindow ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
 }
 
 void SimulateClick(WidgetHandle* handle) {

@@ -233,7 +233,8 @@ TRect PreferredBounds(const WidgetHandle* handle) {
     return {handle->Bounds.Left, handle->Bounds.Top, up(area.right), up(area.bottom)};
 }
 
-void SetFocus(WidgetHandle* handle) {
+void SetFocus(WidgetHandle* handle, TFocusCause /*cause*/) {
+    // Every form shows its focus cues from the start (CreateHandle): the cause changes nothing.
     ::SetFocus(MadeWindow(handle));
 }
 
