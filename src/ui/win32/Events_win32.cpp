@@ -242,14 +242,18 @@ bool ComponentKey(HWND target, TKey key, bool repeated) {
 
 namespace {
 
-// Alt and a letter or digit, for the form: no dialog manager runs to take it.
+// Alt and a letter or digit, for the form: no dialog manager runs to take it. Taken, as a
+// dialog manager takes it, as the character the key makes: the key itself goes on to the
+// window, which so knows that Alt was not pressed alone and opens no menu when Alt is let go.
 bool AltKey(const MSG& message) {
-    if (message.message != WM_SYSKEYDOWN) return false;
-    WPARAM key = message.wParam;
-    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+    if (message.message != WM_SYSCHAR) return false;
+    WPARAM typed = message.wParam;
+    if (!((typed >= 'A' && typed <= 'Z') || (typed >= 'a' && typed <= 'z') ||
+          (typed >= '0' && typed <= '9')))
+        return false;
     WidgetHandle* form = FormHandleOf(message.hwnd);
     if (!form || form->Destroying || !form->Reporting) return false;
-    return FormOf(form).WidgetAltKey(static_cast<char>(key));
+    return FormOf(form).WidgetAltKey(static_cast<char>(typed));
 }
 
 bool PreTranslate(const MSG& message) {
