@@ -32,7 +32,7 @@ CLASSES = {
     'TEdit': COMMON,
     'TSpeedButton': COMMON,
     'TRadioGroup': COMMON | {'items', 'columns', 'itemIndex'},
-    'TBitBtn': COMMON | {'glyph', 'modalResult'},
+    'TBitBtn': COMMON | {'glyph', 'modalResult', 'default', 'cancel'},
     'TListBox': COMMON,
     'TOutlineListBox': COMMON,
     'TComboBox': COMMON,
@@ -42,7 +42,8 @@ VALUE_ELEMENT = {
     'geometry': 'rect', 'font': 'font', 'align': 'string', 'anchors': 'string',
     'accessibleName': 'string', 'accessibleDescription': 'string', 'frameShape': 'enum',
     'frameShadow': 'enum', 'buddy': 'cstring', 'items': 'stringlist', 'columns': 'number',
-    'itemIndex': 'number', 'glyph': 'string', 'modalResult': 'number',
+    'itemIndex': 'number', 'glyph': 'string', 'modalResult': 'number', 'default': 'bool',
+    'cancel': 'bool',
     **{caption: 'string' for caption in CAPTIONS},
 }
 ALIGNS = ('alNone', 'alTop', 'alBottom', 'alLeft', 'alRight', 'alClient')
@@ -185,6 +186,9 @@ class Reader:
         elif expected == 'number':
             self.no_children(value, where)
             parsed = self.number(value.text, where)
+        elif expected == 'bool':
+            self.no_children(value, where)
+            parsed = self.boolean(value.text, where)
         elif expected == 'stringlist':
             parsed = []
             for item in value:
@@ -219,6 +223,12 @@ class Reader:
         if missing:
             self.fail(where, 'no %s' % ', '.join('<%s>' % n for n in missing))
         return found
+
+    def boolean(self, text, where):
+        text = (text or '').strip()
+        if text not in ('true', 'false'):
+            self.fail(where, 'not true or false: "%s"' % text)
+        return text == 'true'
 
     def number(self, text, where):
         text = (text or '').strip()
@@ -311,6 +321,8 @@ def row(reader, index, control, arrays):
     fields.append('.ItemIndex = %d' % p.get('itemIndex', -1))
     fields.append('.Glyph = %s' % cxx_string(p.get('glyph', '')))
     fields.append('.ModalResult = %d' % p.get('modalResult', 0))
+    fields.append('.Default = %s' % ('true' if p.get('default', False) else 'false'))
+    fields.append('.Cancel = %s' % ('true' if p.get('cancel', False) else 'false'))
     fields.append('.FocusControl = %d' % (reader.index_of(p['buddy']) if p.get('buddy') else -1))
     fields.append('.AccessibleName = %s' % cxx_string(p.get('accessibleName', '')))
     fields.append('.AccessibleDescription = %s' % cxx_string(p.get('accessibleDescription', '')))

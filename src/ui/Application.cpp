@@ -14,7 +14,7 @@ TApplication::TApplication() : title_(ApplicationTitle(RunningExecutablePath()))
     widgetset::Initialize();
     Application = this;
     presenter_ = [this](const std::string& caption, const std::string& text) {
-        widgetset::ShowErrorBox(modalForm_ ? modalForm_ : mainForm_, caption, text);
+        widgetset::ShowErrorBox(ActiveForm(), caption, text);
     };
 }
 
@@ -50,7 +50,7 @@ void TApplication::ShowException(const std::string& message) {
     std::string text = ErrorBoxText(message);
     // Disabling the form takes its focus away; it comes back where it was afterwards. Over a
     // modal form the main form stays disabled: the modal form holds it off.
-    TForm* form = modalForm_ ? modalForm_ : mainForm_;
+    TForm* form = ActiveForm();
     TWinControl* focus = form ? form->FocusedControl() : nullptr;
     if (form) form->SetEnabled(false);
     presenter_(title_, text);

@@ -43,10 +43,14 @@ public:
     // afterwards with its focus back where it was.
     void ShowException(const std::string& message);
 
-    // The modal form that is up (the directory chooser), or null: while there is one, the error
-    // box is over it and disables it, not the main form.
-    TForm* ModalForm() const { return modalForm_; }
-    void SetModalForm(TForm* form) { modalForm_ = form; }
+    // The modal form on top (the directory chooser), or null: while there is one, the error box
+    // is over it and disables it, not the main form. TForm::ShowModal puts a form on while it
+    // runs and takes it off at the end; the forms below take no input meanwhile.
+    TForm* ModalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
+    void BeginModal(TForm* form) { modalForms_.push_back(form); }
+    void EndModal(TForm* form) { std::erase(modalForms_, form); }
+    // The form a new modal form goes over: the modal form on top, else the main form.
+    TForm* ActiveForm() const { return ModalForm() ? ModalForm() : mainForm_; }
 
     // Runs handler; an error it raises ends it and goes to the central error handler.
     void Guard(const std::function<void()>& handler);
@@ -63,7 +67,7 @@ public:
 private:
     std::string title_;
     TForm* mainForm_ = nullptr;
-    TForm* modalForm_ = nullptr;
+    std::vector<TForm*> modalForms_;
     std::vector<std::unique_ptr<TForm>> forms_;
     ErrorPresenter presenter_;
 };

@@ -1,5 +1,6 @@
 #include "BitBtn.h"
 
+#include "Form.h"
 #include "Widgetset.h"
 
 namespace vorsilan {
@@ -17,6 +18,12 @@ void TBitBtn::SetGlyph(const std::string& glyph) {
 void TBitBtn::SetDefault(bool isDefault) {
     default_ = isDefault;
     widgetset::SetDefaultButton(Handle(), isDefault);
+}
+
+void TBitBtn::Click() {
+    if (!IsEnabled()) return;  // a disabled button does not click
+    if (modalResult_ != mrNone && Form()) Form()->SetModalResult(modalResult_);
+    TWinControl::Click();
 }
 
 bool TBitBtn::KeyDown(TKey key) {

@@ -29,6 +29,11 @@ public:
     // the form sees either key.
     bool KeyDown(TKey key) override;
 
+    // None: a reader names a drop-down box by its own rule, by its chosen item (AT-SPI) or by its
+    // label (MSAA), and hears the label's caption with it either way; a name of its own would
+    // hide the chosen item.
+    std::string ReaderName() const override { return {}; }
+
     // Test hook: the user opens the list and picks item index.
     void SimulateSelect(int index);
     // For the widgetset: the user picked the selected item.

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "ControlLayout.h"
 #include "Form.h"
+#include "Mnemonic.h"
 #include "Widgetset.h"
 
 namespace vorsilan {
@@ -110,14 +111,23 @@ bool TControl::IsShowing() const {
     return widgetset::IsShowing(handle_);
 }
 
+std::string TControl::ShownCaption() const {
+    switch (Traits(kind_).Caption) {
+        case TCaptionShown::None: return {};
+        case TCaptionShown::Plain: return caption_;
+        case TCaptionShown::Mnemonic: return WithoutMnemonic(caption_);
+    }
+    return caption_;
+}
+
 void TControl::SetAccessibleName(const std::string& name) {
     accessibleName_ = name;
-    widgetset::SetAccessibleText(handle_, accessibleName_, accessibleDescription_);
+    widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {
     accessibleDescription_ = description;
-    widgetset::SetAccessibleText(handle_, accessibleName_, accessibleDescription_);
+    widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
 }
 
 void TControl::Click() {
@@ -157,8 +167,8 @@ bool TWinControl::CanFocus() const {
     return tabStop_ && IsEnabled() && Visible() && (!Parent() || Parent()->Visible());
 }
 
-void TWinControl::SetFocus() {
-    if (IsEnabled()) widgetset::SetFocus(Handle());
+void TWinControl::SetFocus(TFocusCause cause) {
+    if (IsEnabled()) widgetset::SetFocus(Handle(), cause);
 }
 
 bool TWinControl::KeyDown(TKey /*key*/) {

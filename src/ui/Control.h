@@ -63,6 +63,11 @@ enum class TKey {
     Backspace
 };
 
+// How the focus comes to a control: the program gives it, or the user moves it there by the
+// keyboard (Tab, an arrow key, Alt and a label's letter), which a widgetset may show by a focus
+// cue. Neither selects an edit's text.
+enum class TFocusCause { Program, Keyboard };
+
 class TObject {
 public:
     virtual ~TObject() = default;
@@ -127,6 +132,14 @@ public:
     void SetAccessibleName(const std::string& name);
     const std::string& AccessibleDescription() const { return accessibleDescription_; }
     void SetAccessibleDescription(const std::string& description);
+    // The name of its own that a reader is given: the accessible name, unless the kind leaves
+    // the naming to the reader's own rule (a drop-down box). Without one a reader names the
+    // control by its shown caption, and a control that draws none by the label whose focus
+    // control it is.
+    virtual std::string ReaderName() const { return accessibleName_; }
+    // The caption as the control shows it and a reader hears it: without the '&' that marks a
+    // mnemonic where the kind underlines one; empty for a kind that draws no caption.
+    virtual std::string ShownCaption() const;
 
     // Fired when the user clicks the control (or presses it by the keyboard, for a button).
     TNotifyEvent OnClick;
@@ -200,7 +213,7 @@ public:
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
     bool CanFocus() const;
     // Gives the control the keyboard focus (nothing when it cannot take it).
-    void SetFocus();
+    void SetFocus(TFocusCause cause = TFocusCause::Program);
 
     // A key pressed while the control has the focus; true when the control used it. The form
     // asks this before its own keys (Tab) and before the widgetset's native handling.

@@ -51,6 +51,8 @@ std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
             auto button = std::make_unique<TBitBtn>(parent, name);
             button->SetGlyph(Text(description.Glyph));
             button->SetModalResult(description.ModalResult);
+            button->SetDefault(description.Default);
+            button->SetCancel(description.Cancel);
             return button;
         }
         case TControlKind::ListBox: return std::make_unique<TListBox>(parent, name);
@@ -146,6 +148,28 @@ TControl* TForm::FindControl(const std::string& name) const {
     return nullptr;
 }
 
+std::vector<TControl*> TForm::AllControls() const {
+    std::vector<TControl*> all;
+    std::vector<const TWinControl*> pending{this};
+    while (!pending.empty()) {
+        const TWinControl* container = pending.front();
+        pending.erase(pending.begin());
+        for (TControl* control : container->Controls()) {
+            all.push_back(control);
+            if (auto* inner = dynamic_cast<const TWinControl*>(control)) pending.push_back(inner);
+        }
+    }
+    return all;
+}
+
+TBitBtn* TForm::DialogButton(bool isDefault) const {
+    for (TControl* control : AllControls())
+        if (auto* button = dynamic_cast<TBitBtn*>(control))
+            if ((isDefault ? button->Default() : button->Cancel()) && button->IsEnabled())
+                return button;
+    return nullptr;
+}
+
 bool TForm::Holds(const TControl* control) const {
     std::vector<const TWinControl*> pending{this};
     while (!pending.empty()) {
@@ -170,8 +194,35 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
+    if (Application && Application->ModalForm() == this) {
+        SetModalResult(mrCancel);  // ShowModal hides it
+        return;
+    }
     SetVisible(false);
     if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+int TForm::ShowModal() {
+    TForm* owner = Application ? Application->ActiveForm() : nullptr;
+    WidgetHandle* ownerHandle = owner && owner->IsShowing() ? owner->Handle() : nullptr;
+    modalResult_ = mrNone;
+    shownModal_ = true;
+    widgetset::BeginModal(Handle(), ownerHandle);
+    // The modal frame has other borders than the one the form was made with.
+    SetClientSize(DesignBounds().Width, DesignBounds().Height);
+    if (Application) Application->BeginModal(this);
+    if (shown_) {
+        CentreOnPrimaryScreen();
+        SetVisible(true);
+    } else {
+        Show();
+    }
+    auto ended = [this] { return modalResult_ != mrNone; };
+    while (!ended()) widgetset::ProcessMessagesUntil(ended, 60 * 60 * 1000);
+    if (Application) Application->EndModal(this);
+    widgetset::EndModal(Handle(), ownerHandle);
+    SetVisibleState(false);
+    return modalResult_;
 }
 
 bool TForm::Active() const {
@@ -236,7 +287,7 @@ void TForm::SelectNext(bool forward) {
     else
         target = (static_cast<std::size_t>(at - stops.begin()) + (forward ? 1 : stops.size() - 1)) %
                  stops.size();
-    stops[target]->SetFocus();
+    stops[target]->SetFocus(TFocusCause::Keyboard);
     // An edit entered by the keyboard has its whole text selected.
     if (auto* edit = dynamic_cast<TEdit*>(stops[target])) edit->SelectAll();
 }
@@ -247,6 +298,10 @@ void TForm::ClearFocus() {
 
 void TForm::SimulateKey(TKey key, bool held) {
     widgetset::SimulateKey(Handle(), key, held);
+}
+
+void TForm::SimulateAltKey(char letter) {
+    widgetset::SimulateAltKey(Handle(), letter);
 }
 
 void TForm::SimulateTyping(const std::string& text) {
@@ -292,25 +347,37 @@ bool TForm::WidgetKeyDown(TWinControl* target, TKey key, bool repeated) {
             used = true;
             return;
         }
-        if (DialogKey(key)) {  // a dialog's OK and Cancel keys
-            used = true;
-            return;
-        }
         switch (key) {
             case TKey::Tab:
             case TKey::BackTab:
                 SelectNext(key == TKey::Tab);
                 used = true;
                 break;
-            // No button is the default or the cancel button, and the form previews no keys:
-            // Enter and Escape that no control used press nothing.
+            // The form previews no keys: Enter and Escape that no control used go to the default
+            // and the cancel button, and press nothing where the form has none.
             case TKey::Return:
             case TKey::Enter:
-            case TKey::Escape: used = true; break;
+            case TKey::Escape:
+                if (TBitBtn* button = DialogButton(key != TKey::Escape)) button->Click();
+                used = true;
+                break;
             default: break;
         }
     });
     return used;
+}
+
+bool TForm::WidgetAltKey(char letter) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    for (TControl* control : AllControls()) {
+        auto* label = dynamic_cast<TLabel*>(control);
+        if (!label || label->Mnemonic() != letter || !label->FocusControl()) continue;
+        TWinControl* target = label->FocusControl();
+        if (!target->CanFocus()) return false;
+        target->SetFocus(TFocusCause::Keyboard);
+        return true;
+    }
+    return false;
 }
 
 TPoint CentredOrigin(const TRect& frame, TPoint centre) {

@@ -9,9 +9,15 @@
 
 namespace vorsilan {
 
+class TBitBtn;
+
+// What a modal form ends with (TForm::ShowModal): the values a button's modalResult takes in a
+// stored form; none keeps the form up.
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
+
 // A top-level window built from its stored form description: the controls keep their designed
 // geometry, follow align and anchors on resize, and the keyboard order is the stored tab order.
-// It is shown once, by Show.
+// It is shown once, by Show, or modally, by ShowModal.
 class TForm : public TWinControl {
 public:
     // Creates the window and every control of the description, hidden.
@@ -44,8 +50,18 @@ public:
     // nothing after the first time.
     void Show();
     // Hides the window; closing the application's main form ends the message loop. Asks no
-    // question and runs no handler.
+    // question and runs no handler. A modal form is ended instead, as by Cancel (mrCancel).
     void Close();
+    // Shows the form as a modal dialog over the application's active form, which takes no input
+    // meanwhile, and runs the loop until a modal result is set: by a button that has one, by
+    // SetModalResult, or by Close and the close box (mrCancel). Returns that result.
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    // Once shown modally, the form keeps a dialog's frame, and a reader hears it as a dialog.
+    bool ShownModal() const { return shownModal_; }
+    // A result other than mrNone ends the running ShowModal; a form that is not shown modally
+    // only keeps it.
+    void SetModalResult(int result) { modalResult_ = result; }
     bool Active() const;
     // Brings the shown window to the front and gives it the keyboard.
     void Activate();
@@ -75,9 +91,10 @@ public:
 
     // Test hooks, each delivered as the user's input and handled before it returns: a key
     // pressed and released at the focused control (at the window when none has the focus; held:
-    // one of the repeats of a key held down), text typed there, and a click on the frame's close
-    // box.
+    // one of the repeats of a key held down), Alt with a letter or digit there, text typed
+    // there, and a click on the frame's close box.
     void SimulateKey(TKey key, bool held = false);
+    void SimulateAltKey(char letter);
     void SimulateTyping(const std::string& text);
     void SimulateCloseBox();
 
@@ -91,16 +108,21 @@ public:
     // A key pressed at target (null: the window itself), repeated: the key is held down and this
     // is one of its repeats; true when the component layer used it and the widgetset must not
     // handle it natively. A held Enter presses once: its repeats press nothing.
+    // Enter and Escape that no control used click the default and the cancel button; without
+    // one they press nothing.
     bool WidgetKeyDown(TWinControl* target, TKey key, bool repeated = false);
-
-    // A key that the focused control did not use, before the form's own rules; true when used.
-    // A modal dialog takes Enter and Escape here for its OK and Cancel.
-    virtual bool DialogKey(TKey /*key*/) { return false; }
+    // Alt and a letter or digit (either case): the focus goes to the control of the label that
+    // marks it, when that control can take it; true when a label took it.
+    bool WidgetAltKey(char letter);
 
 private:
     void CentreOnPrimaryScreen();
     TControl* TableControl(int index) const;
     bool Holds(const TControl* control) const;
+    // Every control inside the form, parents before their children.
+    std::vector<TControl*> AllControls() const;
+    // The enabled button that Enter (Default) or Escape (Cancel) clicks, or null.
+    TBitBtn* DialogButton(bool isDefault) const;
 
     // The stored form the form was made from, which its slots name; and every control by its
     // place in the form's table, the form itself first.
@@ -109,6 +131,8 @@ private:
 
     std::vector<TControl*> tabOrder_;
     bool shown_ = false;
+    int modalResult_ = mrNone;
+    bool shownModal_ = false;
     bool activated_ = false;
     TWinControl* lastFocus_ = nullptr;  // when the window was last deactivated
 };

@@ -29,6 +29,8 @@ struct TControlDescription {
     int ItemIndex = -1;
     std::string_view Glyph;  // a bitmap button's glyph, by artwork name ("ok")
     int ModalResult = 0;
+    bool Default = false;   // a bitmap button that Enter clicks on its form
+    bool Cancel = false;    // a bitmap button that Escape clicks on its form
     int FocusControl = -1;  // a label's control, by index; -1 for none
     std::string_view AccessibleName;
     std::string_view AccessibleDescription;

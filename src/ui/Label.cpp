@@ -1,5 +1,6 @@
 #include "Label.h"
 
+#include "Mnemonic.h"
 #include "Widgetset.h"
 
 namespace vorsilan {
@@ -12,6 +13,14 @@ TLabel::TLabel(TWinControl* parent, std::string name)
 void TLabel::SetFocusControl(TWinControl* control) {
     focusControl_ = control;
     widgetset::SetFocusControl(Handle(), control ? control->Handle() : nullptr);
+}
+
+char TLabel::Mnemonic() const {
+    return showsPath_ ? 0 : MnemonicOf(Caption());
+}
+
+std::string TLabel::ShownCaption() const {
+    return showsPath_ ? Caption() : TControl::ShownCaption();
 }
 
 void TLabel::SetShowsPath() {

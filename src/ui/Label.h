@@ -13,12 +13,16 @@ public:
     // The control its mnemonic focuses, which assistive technology also reads it for.
     TWinControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl* control);
+    // The letter Alt takes with it to the focus control; 0 for none (a label showing a path).
+    char Mnemonic() const;
 
     // Fits the size to the caption in the label's font; a label that shows a path keeps its size.
     void AdjustSize();
     // From now on the label shows a path in its designed size, its caption without a mnemonic.
     void SetShowsPath();
     bool ShowsPath() const { return showsPath_; }
+    // A path is shown as it is, its '&' included.
+    std::string ShownCaption() const override;
 
     // For the widgetset: the font the label is drawn in has changed.
     void WidgetFontChanged() { AdjustSize(); }

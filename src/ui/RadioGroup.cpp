@@ -46,7 +46,7 @@ bool TGroupButton::KeyDown(TKey key) {
     for (int i = 1; i < count; ++i) {
         TGroupButton* next = group_->Button(((index_ + step * i) % count + count) % count);
         if (next && next->IsEnabled()) {
-            next->SetFocus();
+            next->SetFocus(TFocusCause::Keyboard);
             next->Click();
             break;
         }

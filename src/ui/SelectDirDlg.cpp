@@ -2,23 +2,15 @@
 
 #include "Application.h"
 #include "SelectDirDlgForm.h"
-#include "Widgetset.h"
 #include "platform/Exception.h"
 
 namespace vorsilan {
 
 namespace {
 
-constexpr int kOk = 1, kCancel = 2;
-
 DirectoryChooser& InjectedChooser() {
     static DirectoryChooser chooser;
     return chooser;
-}
-
-TSelectDirDlg*& RunningChooser() {
-    static TSelectDirDlg* running = nullptr;
-    return running;
 }
 
 std::string CannotOpen(const std::string& folder, const std::error_code& error) {
@@ -60,20 +52,13 @@ TSelectDirDlg::TSelectDirDlg()
     DirectoryName->SetShowsPath();
     // The files are there for orientation only: the chooser picks folders.
     FileList->SetEnabled(false);
-    OKButton->SetDefault(true);
     DirectoryList->OnDblClick = std::bind_front(&TSelectDirDlg::DirectoryListDblClick, this);
     DriveList->OnSelect = std::bind_front(&TSelectDirDlg::DriveListSelect, this);
-    OKButton->OnClick = std::bind_front(&TSelectDirDlg::OKButtonClick, this);
-    CancelButton->OnClick = std::bind_front(&TSelectDirDlg::CancelButtonClick, this);
 
     drives_ = vorsilan::Drives();
     std::vector<std::string> captions;
     for (const TDrive& drive : drives_) captions.push_back(drive.Caption);
     DriveList->SetItems(captions);
-}
-
-TSelectDirDlg::~TSelectDirDlg() {
-    if (RunningChooser() == this) RunningChooser() = nullptr;
 }
 
 std::string TSelectDirDlg::StartFolder(const std::string& text) {
@@ -132,52 +117,12 @@ void TSelectDirDlg::DriveListSelect(TObject* /*Sender*/) {
         OpenFolder(std::string(directory_));  // back to where it was, drive list included
 }
 
-void TSelectDirDlg::OKButtonClick(TObject* /*Sender*/) {
-    modalResult_ = kOk;
-}
-
-void TSelectDirDlg::CancelButtonClick(TObject* /*Sender*/) {
-    modalResult_ = kCancel;
-}
-
-bool TSelectDirDlg::DialogKey(TKey key) {
-    switch (key) {
-        case TKey::Return:
-        case TKey::Enter: OKButton->Click(); return true;
-        case TKey::Escape: CancelButton->Click(); return true;
-        default: return false;
-    }
-}
-
-bool TSelectDirDlg::ShowModal(TForm* owner) {
-    modalResult_ = 0;
-    WidgetHandle* ownerHandle = owner && owner->IsShowing() ? owner->Handle() : nullptr;
-    widgetset::BeginModal(Handle(), ownerHandle);
-    // The modal frame has other borders than the one the form was made with.
-    SetClientSize(DesignBounds().Width, DesignBounds().Height);
-    TForm* outer = Application ? Application->ModalForm() : nullptr;
-    if (Application) Application->SetModalForm(this);
-    TSelectDirDlg* previous = std::exchange(RunningChooser(), this);
-    Show();
-    // The close box hides the form, which answers as Cancel does.
-    auto answered = [this] { return modalResult_ != 0 || !Visible(); };
-    while (!answered()) widgetset::ProcessMessagesUntil(answered, 60 * 60 * 1000);
-    RunningChooser() = previous;
-    if (Application) Application->SetModalForm(outer);
-    widgetset::EndModal(Handle(), ownerHandle);
-    return modalResult_ == kOk;
-}
-
-TSelectDirDlg* TSelectDirDlg::Running() {
-    return RunningChooser();
-}
-
 bool SelectDirectory(std::string& directory) {
     if (const DirectoryChooser& chooser = InjectedChooser()) return chooser(directory);
     std::string start = TSelectDirDlg::StartFolder(directory);
     TSelectDirDlg dialog;
     dialog.OpenFolder(start);
-    if (!dialog.ShowModal(Application ? Application->MainForm() : nullptr)) return false;
+    if (dialog.ShowModal() != mrOk) return false;
     directory = dialog.Directory();
     return true;
 }

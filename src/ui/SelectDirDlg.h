@@ -28,13 +28,13 @@ void SetDirectoryChooser(DirectoryChooser chooser);
 // The dialog behind SelectDirectory, from its stored form: it walks folders one at a time.
 // "Directory Name:" shows the open folder, "Directories:" its ancestors and subfolders (a double
 // click opens one), "Files: (*.*)" the open folder's plain files (greyed, for orientation only),
-// and "Drives:" the platform's drives, the open folder's selected. OK (the default button, also
-// Enter) confirms; Cancel, Escape and the close box do not.
+// and "Drives:" the platform's drives, the open folder's selected. Shown by ShowModal: OK (the
+// default button, also Enter) ends it with mrOk, as its stored form gives the button; Cancel
+// (the cancel button, also Escape) and the close box with mrCancel.
 class TSelectDirDlg : public TForm {
 public:
     // Creates the dialog, hidden, with the drives filled in and no folder open.
     TSelectDirDlg();
-    ~TSelectDirDlg() override;
 
     TLabel* DirLabel;
     TLabel* DirectoryName;
@@ -62,25 +62,14 @@ public:
     // The drives offered, in the order of the drive list.
     const std::vector<TDrive>& Drives() const { return drives_; }
 
-    // Shows the dialog modally over owner (which may be null) until the user answers; true for
-    // OK (or Enter).
-    bool ShowModal(TForm* owner);
-    // The chooser that is up, or null: for tests that answer it.
-    static TSelectDirDlg* Running();
-
-    bool DialogKey(TKey key) override;
-
 private:
     void DirectoryListDblClick(TObject* Sender);
     void DriveListSelect(TObject* Sender);
-    void OKButtonClick(TObject* Sender);
-    void CancelButtonClick(TObject* Sender);
 
     std::string directory_;
     std::vector<TDrive> drives_;
     // The folder of each item of the directory list.
     std::vector<std::string> folders_;
-    int modalResult_ = 0;
 };
 
 }  // namespace vorsilan

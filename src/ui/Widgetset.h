@@ -46,7 +46,7 @@ void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description);
 // The size the control needs for its caption in its font (labels).
 TRect PreferredBounds(const WidgetHandle* handle);
-void SetFocus(WidgetHandle* handle);
+void SetFocus(WidgetHandle* handle, TFocusCause cause);
 void SimulateClick(WidgetHandle* handle);
 
 // Forms.
@@ -60,6 +60,8 @@ TWinControl* FocusedControl(const WidgetHandle* form);
 void ClearFocus(WidgetHandle* form);
 // held: one of the repeats of a key held down.
 void SimulateKey(WidgetHandle* form, TKey key, bool held);
+// Alt and a letter or digit, as the user presses them at the focused control.
+void SimulateAltKey(WidgetHandle* form, char letter);
 void SimulateTyping(WidgetHandle* form, const std::string& text);
 void SimulateCloseBox(WidgetHandle* form);
 // A form shown as a modal dialog over owner (which may be null): a fixed frame without icon,

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "Main.h"
+#include "MainForm.h"
 #include "TestStore.h"
+#include "platform/Exception.h"
 #include "support/TempFolder.h"
 #include "support/Utf16.h"
 #include "ui/Application.h"
@@ -485,6 +487,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusRow{"GroupAndOkDisabled", 0, false, {"edKonyvtar", "btnCancel"}}),
     [](const ::testing::TestParamInfo<FocusRow>& info) { return info.param.name; });
 
+// Only the first activation and a Tab into the edit select its text: the focus given back after
+// another window had the keyboard, after the error box or after a modal form leaves the caret
+// and the selection as they were.
+TEST_F(MainTest, TheFocusGivenBackKeepsTheCaretAndTheSelection) {
+    fs::remove(CoreIni());  // the group disabled: the edit takes the first focus
+    StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"0\"\n");
+    Show();
+    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return Focused() != nullptr; }));
+    ASSERT_EQ(Focused(), form_->edKonyvtar);
+    EXPECT_EQ(form_->edKonyvtar->SelText(), Host());
+    form_->SimulateKey(TKey::End);
+    ASSERT_EQ(form_->edKonyvtar->SelText(), "");
+
+    vorsilan::TForm other(TdlgMainForm);
+    other.Show();
+    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return other.Active(); }));
+    form_->Activate();
+    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+    EXPECT_EQ(Focused(), form_->edKonyvtar);
+    EXPECT_EQ(form_->edKonyvtar->SelText(), "") << "after another window had the keyboard";
+
+    application_->Guard([] { throw vorsilan::Exception("Unable to write to x"); });
+    EXPECT_EQ(errors_, Errors{"Unable to write to x."});
+    EXPECT_EQ(Focused(), form_->edKonyvtar);
+    EXPECT_EQ(form_->edKonyvtar->SelText(), "") << "after the error box";
+
+    // A selection stays as well: through the error box, and through a modal form over the dialog.
+    form_->edKonyvtar->SelectAll();
+    application_->Guard([] { throw vorsilan::Exception("Unable to write to x"); });
+    EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "after the error box";
+    application_->QueueCall([&] { other.Close(); });
+    EXPECT_EQ(other.ShowModal(), vorsilan::mrCancel);
+    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+    EXPECT_EQ(Focused(), form_->edKonyvtar);
+    EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "after a modal form";
+
+    form_->SimulateKey(TKey::End);
+    form_->SimulateKey(TKey::Tab);
+    EXPECT_EQ(Focused(), form_->btnCancel);
+    form_->SimulateKey(TKey::BackTab);
+    EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "a Tab into the edit selects its text";
+}
+
 TEST_F(MainTest, DisablingTheFocusedOkLeavesNoFocus) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
@@ -866,7 +911,7 @@ protected:
     std::string Browse(std::function<void(vorsilan::TSelectDirDlg&)> answer) {
         std::string shown = "(no chooser)";
         application_->QueueCall([&] {
-            vorsilan::TSelectDirDlg* dialog = vorsilan::TSelectDirDlg::Running();
+            auto* dialog = dynamic_cast<vorsilan::TSelectDirDlg*>(application_->ModalForm());
             if (!dialog) return;
             shown = dialog->DirectoryName->Caption() + " from " +
                     dialog->DirectoryList->Items().front().Text;

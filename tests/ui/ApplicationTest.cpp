@@ -1,7 +1,10 @@
 // The application object and the central error handler, on whichever widgetset the test is
 // built with.
+#include <functional>
+
 #include "ComponentsTest.h"
 #include "platform/Exception.h"
+#include "ui/BitBtn.h"
 #include "ui/Edit.h"
 
 namespace vorsilan::tests {
@@ -80,6 +83,68 @@ TEST_F(ApplicationTest, AnErrorInTheShowHandlerIsShownAndTheFormShowsAnyway) {
     Show();
     EXPECT_EQ(errors_, Texts{"'one' is not a valid integer value."});
     EXPECT_TRUE(form_->IsShowing());
+}
+
+// A form shown modally runs until a modal result is set: by the button clicked as its stored form
+// gives it, by Enter and Escape through the default and the cancel button, by the close box as
+// Cancel, or by the program. While it runs it is the application's modal form.
+TEST_F(ApplicationTest, ShowModalEndsWithTheModalResultOfTheButtonPressed) {
+    Show();
+    TForm dialog(TFormDescription{{&description_, 1}, {}});
+    auto button = [&dialog](const char* name, int left, int result) {
+        auto* made = dialog.Adopt(std::make_unique<TBitBtn>(&dialog, name));
+        made->SetDesignBounds({left, 4, 75, 25});
+        made->SetModalResult(result);
+        return made;
+    };
+    TBitBtn* ok = button("ok", 8, mrOk);
+    TBitBtn* cancel = button("cancel", 88, mrCancel);
+    TBitBtn* apply = button("apply", 168, mrNone);
+    ok->SetDefault(true);
+    cancel->SetCancel(true);
+    int applied = 0;
+    apply->OnClick = [&](TObject*) { ++applied; };
+    const struct {
+        const char* name;
+        int result;
+        std::function<void()> act;
+    } rows[] = {
+        {"OK", mrOk, [&] { ok->SimulateClick(); }},
+        {"Cancel", mrCancel, [&] { cancel->SimulateClick(); }},
+        {"Enter", mrOk,
+         [&] {
+             dialog.ClearFocus();
+             dialog.SimulateKey(TKey::Return);
+         }},
+        {"Escape", mrCancel,
+         [&] {
+             apply->SetFocus();
+             dialog.SimulateKey(TKey::Escape);
+         }},
+        {"close box", mrCancel, [&] { dialog.SimulateCloseBox(); }},
+        {"a button without one, then the program", 7,
+         [&] {
+             apply->SimulateClick();
+             apply->SetFocus();
+             dialog.SimulateKey(TKey::Return);  // the focused button, not the default one
+             EXPECT_EQ(applied, 2);
+             EXPECT_TRUE(dialog.IsShowing());
+             dialog.SetModalResult(7);
+         }},
+    };
+    for (const auto& row : rows) {
+        TForm* during = nullptr;
+        application_->QueueCall([&] {
+            during = application_->ModalForm();
+            row.act();
+        });
+        EXPECT_EQ(dialog.ShowModal(), row.result) << row.name;
+        EXPECT_EQ(during, &dialog) << row.name;
+        EXPECT_EQ(application_->ModalForm(), nullptr) << row.name;
+        EXPECT_FALSE(dialog.IsShowing()) << row.name;
+        EXPECT_TRUE(form_->IsShowing()) << row.name;
+    }
+    EXPECT_EQ(errors_, Texts{});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/ControlLayout.h"
 #include "ui/Edit.h"
 #include "ui/Label.h"
+#include "ui/Mnemonic.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
 
@@ -388,6 +389,29 @@ TEST(FormPlacementTest, CentredOriginMatchesTheMiddlePixel) {
     TRect screen{0, 0, 1024, 768};
     TPoint origin = CentredOrigin({0, 0, 306, 198}, screen.Centre());
     EXPECT_EQ(origin, (TPoint{359, 285}));
+}
+
+// The one reading of a caption's '&' marks, for Alt and for what is shown and read aloud.
+TEST(MnemonicTest, ReadsTheMarkedLetterAndTheShownCaption) {
+    const struct {
+        const char* caption;
+        char letter;
+        const char* shown;
+    } rows[] = {
+        {"D&rives:", 'R', "Drives:"},
+        {"&Directories:", 'D', "Directories:"},
+        {"GPL folder", 0, "GPL folder"},
+        {"Tom && Jerry", 0, "Tom & Jerry"},    // "&&" marks nothing
+        {"&&&Save", 'S', "&Save"},             // a plain '&', then the mark
+        {"a&b&c", 'B', "abc"},                 // the first mark counts
+        {"&1st", '1', "1st"},                  // a digit as it is
+        {"end&", 0, "end&"},                   // a '&' with nothing after it is shown
+        {"&\u00c9dition", 0, "\u00c9dition"},  // no Alt letter outside ASCII
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(int{MnemonicOf(row.caption)}, int{row.letter}) << row.caption;
+        EXPECT_EQ(WithoutMnemonic(row.caption), row.shown) << row.caption;
+    }
 }
 
 }  // namespace

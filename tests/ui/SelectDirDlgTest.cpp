@@ -1,5 +1,9 @@
 // The directory chooser, on whichever widgetset the test is built with: where it starts, what it
 // shows, what it returns, and how it reports a folder it cannot enter.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -37,7 +41,7 @@ protected:
     bool Choose(std::string& text, std::function<void(TSelectDirDlg&)> answer) {
         bool answered = false;
         application_->QueueCall([&] {
-            TSelectDirDlg* dialog = TSelectDirDlg::Running();
+            auto* dialog = dynamic_cast<TSelectDirDlg*>(application_->ModalForm());
             answered = dialog != nullptr;
             if (!dialog) return;
             answer(*dialog);
@@ -147,10 +151,20 @@ TEST_F(SelectDirDlgTest, ReturnsTheOpenFolderOnlyWhenConfirmed) {
              d.SimulateKey(TKey::Return);
          }},
         {"Cancel", false, [](TSelectDirDlg& d) { d.CancelButton->SimulateClick(); }},
+        {"Enter on the closed drive box", true,
+         [](TSelectDirDlg& d) {
+             d.DriveList->SetFocus();
+             d.SimulateKey(TKey::Return);
+         }},
         {"Escape", false,
          [](TSelectDirDlg& d) {
              d.DirectoryList->SetFocus();
              d.SimulateKey(TKey::Escape);
+         }},
+        {"Enter on the focused Cancel", false,
+         [](TSelectDirDlg& d) {
+             d.CancelButton->SetFocus();
+             d.SimulateKey(TKey::Return);
          }},
         {"close box", false, [](TSelectDirDlg& d) { d.SimulateCloseBox(); }},
     };
@@ -166,9 +180,49 @@ TEST_F(SelectDirDlgTest, ReturnsTheOpenFolderOnlyWhenConfirmed) {
         EXPECT_EQ(confirmed, answer.confirmed) << answer.name;
         EXPECT_EQ(text, answer.confirmed ? SubFolder(host_, "sub") : host_ + "\\missing")
             << answer.name;
-        EXPECT_EQ(TSelectDirDlg::Running(), nullptr) << answer.name;
+        EXPECT_EQ(application_->ModalForm(), nullptr) << answer.name;
     }
     EXPECT_EQ(errors_, Texts{});
+}
+
+TEST_F(SelectDirDlgTest, AltAndALabelsLetterFocusesItsControl) {
+    Show();
+    std::string text = host_;
+    EXPECT_FALSE(Choose(text, [](TSelectDirDlg& d) {
+        const struct {
+            char letter;
+            TWinControl* focused;  // afterwards
+        } rows[] = {
+            {'r', d.DriveList},                              // "D&rives:"
+            {'D', d.DirectoryList},                          // "&Directories:"
+            {'R', d.DriveList},     {'n', d.DirectoryList},  // "Directory &Name:"
+            {'f', d.DirectoryList},  // "&Files: (*.*)": the list is disabled and takes no focus
+            {'x', d.DirectoryList},  // no label marks it
+            {'1', d.DirectoryList},
+        };
+        for (const auto& row : rows) {
+            d.SimulateAltKey(row.letter);
+            EXPECT_EQ(d.FocusedControl(), row.focused) << "Alt+" << row.letter;
+        }
+        d.CancelButton->SimulateClick();
+    }));
+    EXPECT_EQ(text, host_);
+}
+
+// Each group letter case aside, as Windows lists a folder: "alpha" before "Sub".
+TEST_F(SelectDirDlgTest, ListsFoldersAndFilesLetterCaseAside) {
+    std::filesystem::path folder = scratch_ / "order";
+    for (const char* name : {"Sub", "alpha", "Beta", "10", "9"})
+        std::filesystem::create_directories(folder / name);
+    for (const char* name : {"b.txt", "A.txt"}) std::ofstream(folder / name).put('\n');
+    TSelectDirDlg dialog;
+    ASSERT_TRUE(dialog.OpenFolder(ExistingFolder(AbsoluteFolder(folder.string()))));
+    Texts subfolders, files;
+    for (const TListItem& item : dialog.DirectoryList->Items())
+        if (item.Glyph == TListGlyph::ClosedFolder) subfolders.push_back(item.Text);
+    for (const TListItem& item : dialog.FileList->Items()) files.push_back(item.Text);
+    EXPECT_EQ(subfolders, (Texts{"10", "9", "alpha", "Beta", "Sub"}));
+    EXPECT_EQ(files, (Texts{"A.txt", "b.txt"}));
 }
 
 TEST_F(SelectDirDlgTest, TheRootKeepsItsSeparator) {
@@ -348,6 +402,42 @@ TEST_F(SelectDirDlgDriveTest, ReturnsTheFolderOnADriveInItsWindowsForm) {
     EXPECT_EQ(errors_, Texts{});
 }
 
+// A drive offered that can no longer be entered: the error box, and the chooser stays in the
+// folder still open, its drive shown in the drive list.
+TEST_F(SelectDirDlgTest, ADriveThatCannotBeEnteredLeavesTheDriveOfTheOpenFolder) {
+    std::filesystem::path target = scratch_ / "drive";
+    std::filesystem::create_directories(target);
+    const std::string caption = "q:";
+#ifdef _WIN32
+    ASSERT_TRUE(DefineDosDeviceW(0, L"Q:", target.wstring().c_str()));
+    struct Undefine {
+        ~Undefine() { DefineDosDeviceW(DDD_REMOVE_DEFINITION, L"Q:", nullptr); }
+    } undefine;
+#else
+    std::filesystem::create_directories(scratch_ / "wine/dosdevices");
+    std::filesystem::create_directory_symlink(target, scratch_ / "wine/dosdevices/q:");
+    test::ScopedEnv wine("WINEPREFIX", (scratch_ / "wine").c_str());
+#endif
+    TSelectDirDlg dialog;
+    int drive = -1;
+    for (int i = 0; i < static_cast<int>(dialog.Drives().size()); ++i)
+        if (dialog.Drives()[i].Caption == caption) drive = i;
+    ASSERT_GE(drive, 0) << "no drive " << caption;
+    ASSERT_TRUE(dialog.OpenFolder(host_));
+    const std::string shown = dialog.DriveList->Text();
+    ASSERT_NE(shown, caption);
+    std::filesystem::remove(target);
+
+    form_->Show();
+    dialog.Show();
+    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return dialog.Active(); }));
+    dialog.DriveList->SimulateSelect(drive);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].rfind("Cannot open folder ", 0), 0u) << errors_[0];
+    EXPECT_EQ(dialog.Directory(), host_);
+    EXPECT_EQ(dialog.DriveList->Text(), shown);
+}
+
 #ifdef _WIN32
 TEST_F(SelectDirDlgTest, RaisesForADriveItCannotEnterBeforeItOpens) {
     std::string letter;
@@ -357,7 +447,7 @@ TEST_F(SelectDirDlgTest, RaisesForADriveItCannotEnterBeforeItOpens) {
     std::string folder = letter + ":\\nowhere";
     EXPECT_THROW(SelectDirectory(folder), Exception);
     EXPECT_EQ(folder, letter + ":\\nowhere");
-    EXPECT_EQ(TSelectDirDlg::Running(), nullptr);
+    EXPECT_EQ(application_->ModalForm(), nullptr);
 }
 #else
 // The prefix's drives follow the root as letters; a Linux path, even one inside a drive's
@@ -385,13 +475,14 @@ TEST_F(SelectDirDlgDriveTest, WineDrivesAreOfferedAsLettersAfterTheRoot) {
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message().rfind("Cannot open folder d:\\: ", 0), 0u) << error.Message();
     }
-    application_->QueueCall([] {
-        if (TSelectDirDlg* opened = TSelectDirDlg::Running()) opened->CancelButton->SimulateClick();
+    application_->QueueCall([this] {
+        if (auto* opened = dynamic_cast<TSelectDirDlg*>(application_->ModalForm()))
+            opened->CancelButton->SimulateClick();
     });
     std::string folder = "d:\\GPL";
     EXPECT_THROW(SelectDirectory(folder), Exception);
     EXPECT_EQ(folder, "d:\\GPL");
-    EXPECT_EQ(TSelectDirDlg::Running(), nullptr);
+    EXPECT_EQ(application_->ModalForm(), nullptr);
 }
 #endif
 

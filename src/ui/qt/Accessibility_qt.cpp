@@ -5,6 +5,7 @@
 
 #include "ControlKind_qt.h"
 #include "Widgetset_qt.h"
+#include "ui/Form.h"
 
 namespace vorsilan::qtws {
 namespace {
@@ -15,8 +16,9 @@ QAccessibleInterface* ComponentAccessible(const QString& /*className*/, QObject*
     TControl* control = ControlOf(object);
     auto* widget = qobject_cast<QWidget*>(object);
     if (!control || !widget || QtKindOf(control->Kind()).ReadByQt) return nullptr;
-    bool dialog = widget->isWindow() && widget->windowType() == Qt::Dialog;
-    return new QAccessibleWidget(widget, QtRole(AccessibleRole(control->Kind(), dialog)));
+    auto* form = dynamic_cast<TForm*>(control);
+    return new QAccessibleWidget(
+        widget, QtRole(AccessibleRole(control->Kind(), form && form->ShownModal())));
 }
 
 }  // namespace

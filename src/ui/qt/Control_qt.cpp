@@ -76,10 +76,7 @@ bool IsShowing(const WidgetHandle* handle) {
 
 void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description) {
-    // A drop-down box is named by its chosen item, as the desktop's rule has it; its caption
-    // reaches a reader from its label.
-    if (handle->control->Kind() != TControlKind::ComboBox)
-        handle->widget->setAccessibleName(ToQt(name));
+    handle->widget->setAccessibleName(ToQt(name));
     handle->widget->setAccessibleDescription(ToQt(description));
 }
 
@@ -88,8 +85,17 @@ TRect PreferredBounds(const WidgetHandle* handle) {
     return {0, 0, size.width(), size.height()};
 }
 
-void SetFocus(WidgetHandle* handle) {
-    handle->widget->setFocus(Qt::TabFocusReason);
+void SetFocus(WidgetHandle* handle, TFocusCause cause) {
+    QWidget* widget = handle->widget;
+    // The style draws the focus cue once the keyboard has moved the focus in the window, which
+    // Qt notes itself only for its own Tab and shortcuts.
+    if (cause == TFocusCause::Keyboard) widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    // Not as a Tab: an edit would select its text, which only the component layer decides. From
+    // another window (a form activated) it is a change of window, which leaves the edit there
+    // its selection, as every edit keeps it on Windows.
+    QWidget* focus = QApplication::focusWidget();
+    bool otherWindow = focus && focus->window() != widget->window();
+    widget->setFocus(otherWindow ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
 }
 
 void SimulateClick(WidgetHandle* handle) {
@@ -117,6 +123,8 @@ void SetBevel(WidgetHandle* panel, TBevelCut outer) {
 }
 
 void SetFocusControl(WidgetHandle* label, WidgetHandle* control) {
+    // The buddy underlines the marked letter and tells a reader which control the label names;
+    // Alt and the letter go to the form (Events_qt).
     if (auto* widget = WidgetAs<QLabel>(label))
         widget->setBuddy(control ? control->widget : nullptr);
 }

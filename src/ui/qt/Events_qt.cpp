@@ -21,13 +21,15 @@ TForm& FormOf(WidgetHandle* handle) {
 }
 
 // A label that sizes itself again whenever the font it is drawn in changes, which for a widget
-// is known only once it is polished.
+// is known only once it is polished. Its buddy's shortcut does nothing: the form takes Alt and
+// the letter (KeyFilter).
 class LabelWidget : public QLabel {
 public:
     LabelWidget(WidgetHandle* handle, QWidget* parent) : QLabel(parent), handle_(handle) {}
 
 protected:
     bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) return true;
         bool handled = QLabel::event(event);
         if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) &&
             Reporting(handle_))
@@ -89,20 +91,40 @@ bool ToKey(const QKeyEvent& event, TKey& key) {
     }
 }
 
-// Hands the keys of the component layer's rules to the form, before the widget sees them.
+// Alt with a letter or digit (not Ctrl, which AltGr may bring), as the letter in upper case.
+bool ToAltKey(const QKeyEvent& event, char& letter) {
+    Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (!(modifiers & Qt::AltModifier) || (modifiers & Qt::ControlModifier)) return false;
+    int key = event.key();
+    if (!((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+        return false;
+    letter = static_cast<char>(key);  // Qt's codes of these keys are their upper-case letters
+    return true;
+}
+
+// Hands the keys of the component layer's rules to the form, before the widget sees them. Alt
+// and a letter are the form's too: claimed at the shortcut override, they reach no shortcut.
 class KeyFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         TKey key;
-        if (!ToKey(*keyEvent, key)) return false;
+        char letter = 0;
+        bool alt = ToAltKey(*keyEvent, letter);
+        if (!alt && (event->type() != QEvent::KeyPress || !ToKey(*keyEvent, key))) return false;
         TControl* control = ControlOf(watched);
         if (!control || !control->Form() || !Reporting(control->Handle())) return false;
         TForm* form = control->Form();
         auto* widget = static_cast<QWidget*>(watched);
         // Keys the focused widget passed on to its parents were handled already.
         if (widget != Widget(*form) && widget != Widget(*form)->focusWidget()) return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (alt) return form->WidgetAltKey(letter);
         auto* target = control == form ? nullptr : dynamic_cast<TWinControl*>(control);
         return form->WidgetKeyDown(target, key, keyEvent->isAutoRepeat());
     }

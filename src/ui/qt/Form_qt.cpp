@@ -2,6 +2,7 @@
 // deliver to it.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "Widgetset_qt.h"
@@ -89,12 +90,32 @@ TWinControl* FocusedControl(const WidgetHandle* form) {
 }
 
 void ClearFocus(WidgetHandle* form) {
-    if (QWidget* focus = form->widget->focusWidget()) focus->clearFocus();
+    QWidget* focus = form->widget->focusWidget();
+    if (!focus) return;
+    // An edit keeps its selection without the focus, as on Windows: Qt's drops it.
+    auto* edit = qobject_cast<QLineEdit*>(focus);
+    int start = edit ? edit->selectionStart() : -1, end = edit ? edit->selectionEnd() : -1;
+    bool backwards = edit && edit->cursorPosition() == start;
+    focus->clearFocus();
+    if (start >= 0)
+        edit->setSelection(backwards ? end : start, backwards ? start - end : end - start);
 }
 
 void SimulateKey(WidgetHandle* form, TKey key, bool held) {
     KeyOf qt = QtKey(key);
     SendKey(KeyTarget(form), qt.key, qt.modifiers, qt.text, held);
+}
+
+void SimulateAltKey(WidgetHandle* form, char letter) {
+    QWidget* target = KeyTarget(form);
+    auto key = static_cast<Qt::Key>(QChar(letter).toUpper().unicode());
+    QString text(QChar(letter).toLower());
+    // As the system delivers it: offered as a shortcut first, then pressed where no shortcut
+    // took it.
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::AltModifier, text);
+    override.ignore();
+    QApplication::sendEvent(target, &override);
+    if (override.isAccepted()) SendKey(target, key, Qt::AltModifier, text);
 }
 
 void SimulateTyping(WidgetHandle* form, const std::string& text) {

@@ -74,20 +74,6 @@ LONG MsaaRole(TAccessibleRole role) {
     return ROLE_SYSTEM_CLIENT;
 }
 
-// The caption as the control shows it: a label that shows a path has no mnemonic.
-std::wstring ShownCaption(const TControl& control) {
-    std::wstring caption = Wide(control.Caption());
-    switch (Traits(control.Kind()).Caption) {
-        case TCaptionShown::None: return {};
-        case TCaptionShown::Plain: return caption;
-        case TCaptionShown::Mnemonic: {
-            auto* label = dynamic_cast<const TLabel*>(&control);
-            return label && label->ShowsPath() ? caption : WithoutMnemonic(caption);
-        }
-    }
-    return caption;
-}
-
 // The label whose mnemonic focuses control, searched below parent; null for none.
 const TLabel* LabelOf(const TWinControl& parent, const TControl& control) {
     for (const TControl* child : parent.Controls()) {
@@ -100,14 +86,15 @@ const TLabel* LabelOf(const TWinControl& parent, const TControl& control) {
     return nullptr;
 }
 
-// The name a reader hears: the accessible name; else the caption as the control shows it; else,
-// for a control without one, that of the label naming it (whose mnemonic focuses it), as Qt and
-// Windows' own objects name a control by its label.
+// The name a reader hears, by the component's rule (TControl::ReaderName): the name of its own;
+// else the caption as the control shows it; else, for a control that draws none, that of the
+// label naming it (whose mnemonic focuses it), as Windows' own objects name a control by the
+// label before it.
 std::wstring NameOf(const TControl& control) {
-    if (!control.AccessibleName().empty()) return Wide(control.AccessibleName());
-    if (Traits(control.Kind()).Caption != TCaptionShown::None) return ShownCaption(control);
+    if (std::string own = control.ReaderName(); !own.empty()) return Wide(own);
+    if (Traits(control.Kind()).Caption != TCaptionShown::None) return Wide(control.ShownCaption());
     const TLabel* label = control.Form() ? LabelOf(*control.Form(), control) : nullptr;
-    return label ? ShownCaption(*label) : std::wstring();
+    return label ? Wide(label->ShownCaption()) : std::wstring();
 }
 
 // The states the control has, over the standard object's (Wine's give only focus and
@@ -224,8 +211,8 @@ public:
         if (!control) return RPC_E_DISCONNECTED;
         if (!IsSelf(child)) return standard_->get_accRole(child, role);
         if (object_ == OBJID_WINDOW) return Answer(ROLE_SYSTEM_WINDOW, role);
-        bool modal = control->Handle() && control->Handle()->ShownModal;
-        return Answer(MsaaRole(AccessibleRole(control->Kind(), modal)), role);
+        auto* form = dynamic_cast<const TForm*>(control);
+        return Answer(MsaaRole(AccessibleRole(control->Kind(), form && form->ShownModal())), role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         const TControl* control = Control();
@@ -332,15 +319,6 @@ LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam) {
 void AccessibleTextsChanged(HWND window) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
-}
-
-std::wstring WithoutMnemonic(std::wstring_view caption) {
-    std::wstring text;
-    for (std::size_t at = 0; at < caption.size(); ++at) {
-        if (caption[at] == L'&' && at + 1 < caption.size()) ++at;  // "&&" is one '&'
-        text += caption[at];
-    }
-    return text;
 }
 
 }  // namespace vorsilan::win32

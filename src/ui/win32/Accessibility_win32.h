@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <string>
-#include <string_view>
-
 // What a screen reader hears of the widgetset's windows, over MSAA (which UI Automation serves
 // as well): each window's procedure answers WM_GETOBJECT with an accessible object of its own,
 // which finds the window's control through its handle and answers from the control: the name
@@ -18,7 +15,5 @@ namespace vorsilan::win32 {
 LRESULT AnswerAccessible(HWND window, WPARAM wParam, LPARAM lParam);
 // Tells a reader that follows the window that its control's name and description changed.
 void AccessibleTextsChanged(HWND window);
-// A caption as a reader hears it: without the '&' that marks its mnemonic.
-std::wstring WithoutMnemonic(std::wstring_view caption);
 
 }  // namespace vorsilan::win32

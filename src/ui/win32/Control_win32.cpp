@@ -1,6 +1,7 @@
 // The Win32 widgetset: every control is a window of its own, made with the Win32 API (user32,
 // gdi32, comctl32). No dialog manager runs: the component layer sees every key first, so Enter
-// and Escape press no default or cancel button, and the keyboard order is the form's own.
+// and Escape press the default and cancel button the form gives, and the keyboard order is the
+// form's own.
 //
 // A form's child windows are made when the form is first shown (or a window is needed before),
 // each at once at its bounds with its text, font and state: made as its control is, and then
@@ -232,7 +233,8 @@ TRect PreferredBounds(const WidgetHandle* handle) {
     return {handle->Bounds.Left, handle->Bounds.Top, up(area.right), up(area.bottom)};
 }
 
-void SetFocus(WidgetHandle* handle) {
+void SetFocus(WidgetHandle* handle, TFocusCause /*cause*/) {
+    // Every form shows its focus cues from the start (CreateHandle): the cause changes nothing.
     ::SetFocus(MadeWindow(handle));
 }
 
@@ -251,9 +253,9 @@ void SetBevel(WidgetHandle* panel, TBevelCut outer) {
     if (panel->Window) InvalidateRect(panel->Window, nullptr, TRUE);
 }
 
-void SetFocusControl(WidgetHandle* /*label*/, WidgetHandle* /*control*/) {
-    // The label's window is made just before its control's, so assistive technology already
-    // reads it as the control's name.
+void SetFocusControl(WidgetHandle* /*label*/, WidgetHandle* control) {
+    // A control without a name of its own is read by its label's: a reader on it hears that.
+    if (control && control->Window) AccessibleTextsChanged(control->Window);
 }
 
 void SetShowsPath(WidgetHandle* label) {

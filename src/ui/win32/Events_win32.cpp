@@ -10,7 +10,6 @@
 #include "ControlKind_win32.h"
 #include "Widgetset_win32.h"
 #include "ui/Form.h"
-#include "ui/Label.h"
 #include "ui/RadioGroup.h"
 #include "ui/Widgetset.h"
 
@@ -243,50 +242,22 @@ bool ComponentKey(HWND target, TKey key, bool repeated) {
 
 namespace {
 
-// The letter a caption marks with "&" ("&&" is a plain "&"), upper case; 0 for none.
-char MnemonicOf(const std::string& caption) {
-    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        char c = caption[i + 1];
-        if (c == '&') {
-            ++i;
-            continue;
-        }
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return 0;
-}
-
-// The control of the label whose caption marks letter, searched below parent.
-TWinControl* LabelledControl(const TWinControl& parent, char letter) {
-    for (TControl* child : parent.Controls()) {
-        if (child->Kind() == TControlKind::Label) {
-            auto* label = static_cast<TLabel*>(child);
-            if (label->FocusControl() && MnemonicOf(label->Caption()) == letter)
-                return label->FocusControl();
-        } else if (auto* container = dynamic_cast<TWinControl*>(child)) {
-            if (TWinControl* found = LabelledControl(*container, letter)) return found;
-        }
-    }
-    return nullptr;
-}
-
-// Alt and a letter a label marks: the focus goes to the label's control, as Qt's labels give it
-// to their buddy; without a dialog manager no window of ours does this by itself.
-bool Mnemonic(const MSG& message) {
-    if (message.message != WM_SYSKEYDOWN) return false;
-    WPARAM key = message.wParam;
-    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+// Alt and a letter or digit, for the form: no dialog manager runs to take it. Taken, as a
+// dialog manager takes it, as the character the key makes: the key itself goes on to the
+// window, which so knows that Alt was not pressed alone and opens no menu when Alt is let go.
+bool AltKey(const MSG& message) {
+    if (message.message != WM_SYSCHAR) return false;
+    WPARAM typed = message.wParam;
+    if (!((typed >= 'A' && typed <= 'Z') || (typed >= 'a' && typed <= 'z') ||
+          (typed >= '0' && typed <= '9')))
+        return false;
     WidgetHandle* form = FormHandleOf(message.hwnd);
     if (!form || form->Destroying || !form->Reporting) return false;
-    TWinControl* target = LabelledControl(FormOf(form), static_cast<char>(key));
-    if (!target || !target->IsEnabled()) return false;
-    target->SetFocus();
-    return true;
+    return FormOf(form).WidgetAltKey(static_cast<char>(typed));
 }
 
 bool PreTranslate(const MSG& message) {
-    if (Mnemonic(message)) return true;
+    if (AltKey(message)) return true;
     if (message.message != WM_KEYDOWN) return false;
     WidgetHandle* form = FormHandleOf(message.hwnd);
     if (!form) return false;

@@ -129,6 +129,21 @@ void SimulateKey(WidgetHandle* form, TKey key, bool held) {
         SendMessageW(target, WM_KEYUP, code, down | (1u << 30) | (static_cast<LPARAM>(1u) << 31));
 }
 
+void SimulateAltKey(WidgetHandle* form, char letter) {
+    HWND focus = GetFocus();
+    HWND target =
+        focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
+    auto code = static_cast<WPARAM>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
+    // Through the loop's own handling, as the system posts them: bit 29 is Alt held. The key
+    // becomes the character it makes, posted to the window, and that is handled here too.
+    MSG down{target, WM_SYSKEYDOWN, code, 0x20000001, 0, {}};
+    win32::Handle(down);
+    MSG typed;
+    while (PeekMessageW(&typed, target, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE)) win32::Handle(typed);
+    MSG up{target, WM_SYSKEYUP, code, static_cast<LPARAM>(0xE0000001u), 0, {}};
+    if (IsWindow(target)) win32::Handle(up);
+}
+
 void SimulateTyping(WidgetHandle* form, const std::string& text) {
     HWND target = GetFocus();
     if (!target || (target != form->Window && !IsChild(form->Window, target))) return;

@@ -18,7 +18,6 @@ void BeginModal(WidgetHandle* form, WidgetHandle* owner) {
         SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner->Window));
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    form->ShownModal = true;
     if (owner) EnableWindow(owner->Window, FALSE);
 }
 

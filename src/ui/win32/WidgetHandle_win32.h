@@ -34,8 +34,6 @@ struct vorsilan::WidgetHandle {
     int MinClientHeight = 0;
     // Forms: the child windows are made.
     bool ChildrenMade = false;
-    // Forms: shown as a modal dialog, which a reader hears as one.
-    bool ShownModal = false;
     // Set once the widget reports to its control: a window reports nothing while it is made.
     bool Reporting = false;
     // Radio buttons: taking the focus, which the system reports as a click.

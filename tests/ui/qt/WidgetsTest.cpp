@@ -13,6 +13,7 @@
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/ListBox.h"
+#include "ui/SelectDirDlg.h"
 #include "ui/qt/Accessibility_qt.h"
 #include "ui/qt/Glyph_qt.h"
 #include "ui/qt/Widgetset_qt.h"
@@ -44,6 +45,7 @@ private slots:
     void formAsDesigned();
     void controlsHaveAccessibleNames();
     void everyKindIsReadAsItsRole();
+    void onlyTheKeyboardsFocusShowsItsCue();
     void glyphsAndIconStaySharpAtTwiceTheScale();
 
 private:
@@ -153,6 +155,28 @@ void WidgetsTest::everyKindIsReadAsItsRole() {
         read.insert(control->Kind());
     }
     QCOMPARE(read.size(), vorsilan::kControlKindCount);
+}
+
+// The style draws the focus cue once the keyboard has moved the focus in the window: Tab, an
+// arrow through the group, Alt and a label's letter, all of which the component layer moves
+// itself. The program's own focus, at the first activation among others, shows none.
+void WidgetsTest::onlyTheKeyboardsFocusShowsItsCue() {
+    form_->Show();
+    QWidget* window = Widget(*form_);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(form_->FocusedControl() != nullptr);
+    form_->btnCancel->SetFocus();
+    QVERIFY(!window->testAttribute(Qt::WA_KeyboardFocusChange));
+    form_->SimulateKey(vorsilan::TKey::Tab);
+    QVERIFY(window->testAttribute(Qt::WA_KeyboardFocusChange));
+
+    vorsilan::TSelectDirDlg chooser;
+    chooser.Show();
+    QVERIFY(QTest::qWaitForWindowActive(Widget(chooser)));
+    QVERIFY(!Widget(chooser)->testAttribute(Qt::WA_KeyboardFocusChange));
+    chooser.SimulateAltKey('r');
+    QCOMPARE(chooser.FocusedControl(), chooser.DriveList);
+    QVERIFY(Widget(chooser)->testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 void WidgetsTest::glyphsAndIconStaySharpAtTwiceTheScale() {

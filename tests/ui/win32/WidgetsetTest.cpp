@@ -241,6 +241,55 @@ TEST_F(Win32WidgetsetTest, AltAndALabelsLetterFocusesItsControl) {
     EXPECT_EQ(form->FocusedControl(), ok) << "a disabled control takes no focus";
 }
 
+// The menu the system opens when Alt is let go after being pressed alone, counted and kept
+// closed: its loop would wait for the user.
+int keyMenus = 0;
+LRESULT CALLBACK CountKeyMenus(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU) {
+        ++keyMenus;
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Alt taken with a label's letter is not Alt pressed alone: letting Alt go, even before the
+// letter, opens no menu, which would take the next key (Enter opening the window menu instead of
+// pressing OK). Each key goes to the window that has the focus then, as the system sends it.
+TEST_F(Win32WidgetsetTest, AltLetGoAfterALabelsLetterOpensNoMenu) {
+    TSelectDirDlg chooser;
+    chooser.Show();
+    ASSERT_TRUE(application.ProcessMessagesUntil([&] { return chooser.Active(); }));
+    HHOOK hook = SetWindowsHookExW(WH_CBT, CountKeyMenus, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    auto key = [this](UINT message, UINT code, LPARAM flags) {
+        PostMessageW(GetFocus(), message, code, flags);
+        application.ProcessMessages();
+    };
+    const struct {
+        const char* name;
+        UINT letter;           // pressed while Alt is held, let go after it; 0 for none
+        TWinControl* focused;  // afterwards
+        int menus;
+    } rows[] = {
+        {"Alt alone", 0, chooser.DirectoryList, 1},
+        {"Alt and D&rives:", 'R', chooser.DriveList, 0},
+        {"Alt and &Directories:", 'D', chooser.DirectoryList, 0},
+        // Left to the system, which looks it up in the window's menu as for any window.
+        {"Alt and a letter no label marks", 'Q', chooser.DirectoryList, 1},
+    };
+    for (const auto& row : rows) {
+        keyMenus = 0;
+        chooser.DirectoryList->SetFocus();
+        key(WM_SYSKEYDOWN, VK_MENU, 0x20380001);
+        if (row.letter) key(WM_SYSKEYDOWN, row.letter, 0x20000001);
+        key(WM_KEYUP, VK_MENU, 0xC0380001);
+        if (row.letter) key(WM_KEYUP, row.letter, 0xC0000001);
+        EXPECT_EQ(chooser.FocusedControl(), row.focused) << row.name;
+        EXPECT_EQ(keyMenus, row.menus) << row.name;
+    }
+    UnhookWindowsHookEx(hook);
+}
+
 TEST_F(Win32WidgetsetTest, SpeedButtonClicksWithoutTakingTheFocus) {
     edit->SetFocus();
     browse->SimulateClick();
