@@ -48,7 +48,7 @@ TdlgMain::TdlgMain()
       Label2(Bind(TdlgMainControls::Label2)),
       edKonyvtar(Bind(TdlgMainControls::edKonyvtar)),
       SpeedButton1(Bind(TdlgMainControls::SpeedButton1)) {
-    // The window may grow; below its designed size the buttons would run over the folder edit.
+    // The window may grow; below its stored size the buttons would run over the folder edit.
     SetMinimumClientSize(ClientWidth(), ClientHeight());
     OnShow = std::bind_front(&TdlgMain::FormShow, this);
     SpeedButton1->OnClick = std::bind_front(&TdlgMain::SpeedButton1Click, this);

@@ -36,7 +36,7 @@ struct TRect {
 // Where a control docks in its parent when the parent is resized; alNone keeps it in place.
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
-// The edges of the parent whose designed distance a control keeps on resize.
+// The edges of the parent whose distance in the form file a control keeps on resize.
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
 

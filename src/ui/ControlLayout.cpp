@@ -7,7 +7,7 @@ namespace vorsilan {
 
 namespace {
 
-// One edge of an anchored child: its designed start and length, and whether it keeps the
+// One edge of an anchored child: its stored start and length, and whether it keeps the
 // distance to the near edge, the far edge, or both (stretching).
 void PlaceSpan(bool nearEdge, bool farEdge, int designStart, int designLength, int designRoom,
                int room, int& start, int& length) {
@@ -37,7 +37,7 @@ std::vector<TRect> ArrangeBounds(const std::vector<LayoutItem>& items, int desig
                   item.Design.Height, designHeight, height, placed[i].Top, placed[i].Height);
     }
 
-    // Docking takes room from the free rectangle, edge by edge, nearest-designed first.
+    // Docking takes room from the free rectangle, edge by edge, nearest-placed first.
     TRect free{0, 0, width, height};
     auto dock = [&](TAlign align, auto nearer) {
         std::vector<std::size_t> order;

@@ -71,7 +71,7 @@ void ApplyCommon(TControl& control, const TControlDescription& description) {
     control.SetAnchors(description.Anchors);
     control.SetAlign(description.Align);
     control.SetDesignBounds(description.Bounds);
-    // A label sizes itself to its caption from here, keeping its designed corner.
+    // A label sizes itself to its caption from here, keeping the corner the form file gives it.
     if (!description.FontName.empty())
         control.SetFont({Text(description.FontName), description.FontSize});
     if (control.Kind() != TControlKind::Edit) control.SetCaption(Text(description.Caption));
@@ -96,7 +96,7 @@ TForm::TForm(const TFormDescription& description)
     const TControlDescription& self = description.Controls[0];
     SetFont({Text(self.FontName), self.FontSize});
     SetCaption(Text(self.Caption));
-    // The designed position is not used: the form is centred when it is shown.
+    // The position in the form file is not used: the form is centred when it is shown.
     TRect client{0, 0, self.Bounds.Width, self.Bounds.Height};
     SetDesignBoundsOnly(client);
     SetClientSize(client.Width, client.Height);

@@ -15,7 +15,7 @@ class TBitBtn;
 // stored form; none keeps the form up.
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
 
-// A top-level window built from its stored form description: the controls keep their designed
+// A top-level window built from its stored form description: the controls keep their stored
 // geometry, follow align and anchors on resize, and the keyboard order is the stored tab order.
 // It is shown once, by Show, or modally, by ShowModal.
 class TForm : public TWinControl {

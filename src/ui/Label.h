@@ -4,7 +4,7 @@
 
 namespace vorsilan {
 
-// A caption that sizes itself to its text, growing from its designed top-left corner, so that a
+// A caption that sizes itself to its text, growing from its stored top-left corner, so that a
 // face standing in for a missing font never clips it.
 class TLabel final : public TControl {
 public:
@@ -18,7 +18,7 @@ public:
 
     // Fits the size to the caption in the label's font; a label that shows a path keeps its size.
     void AdjustSize();
-    // From now on the label shows a path in its designed size, its caption without a mnemonic.
+    // From now on the label shows a path in its stored size, its caption without a mnemonic.
     void SetShowsPath();
     bool ShowsPath() const { return showsPath_; }
     // A path is shown as it is, its '&' included.

@@ -7,8 +7,9 @@
 namespace vorsilan {
 
 namespace {
-// Button placement uses the designed text height, so that the group looks as designed whatever
-// face stands in for its font; the widgetset scales the whole form at other resolutions.
+// Button placement uses the text height the form is laid out for, so that the group keeps its
+// look whatever face stands in for its font; the widgetset scales the whole form at other
+// resolutions.
 constexpr int kTextHeight = 13;
 }  // namespace
 

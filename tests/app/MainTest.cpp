@@ -592,7 +592,7 @@ TEST_F(MainTest, ResizingKeepsTheButtonsAnchored) {
     EXPECT_TRUE(application_->ProcessMessagesUntil([this] {
         return form_->btnCancel->BoundsRect() == TRect{209, 4, 81, 25};
     }));
-    // Below the designed size the window does not go.
+    // Below its stored size the window does not go.
     form_->SetClientSize(200, 100);
     application_->ProcessMessages();
     EXPECT_EQ(form_->ClientWidth(), 298);

@@ -1,5 +1,5 @@
 // What the Win32 widgetset itself promises for the program's form, beyond the component rules
-// the shared dialog cases test: the designed geometry in device pixels, the glyph image lists,
+// the shared dialog cases test: the stored geometry in device pixels, the glyph image lists,
 // the real error box, the real directory chooser, keys that reach no dialog manager, and the
 // keyboard that stays with the form when the focused control is disabled.
 #include <windows.h>
