@@ -11,9 +11,12 @@
 
 #include "Lines.h"
 #include "platform/IniFile.h"
+#include "support/Utf16.h"
 
 using namespace vorsilan;
 using namespace vorsilan::fuzz;
+using vorsilan::test::UnitsOf;
+using vorsilan::test::Utf8FromUnits;
 
 namespace {
 
@@ -100,45 +103,6 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-// The 16-bit units of UTF-16 bytes without the byte-order mark; an odd last byte is left out.
-std::u16string UnitsOf(std::string_view bytes, bool bigEndian) {
-    std::u16string units;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const unsigned first = static_cast<unsigned char>(bytes[i]);
-        const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
-        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    }
-    return units;
-}
-
-// Units as UTF-8, a lone surrogate in its three-byte form: every ASCII unit stays the one byte
-// it is and no other unit gives an ASCII byte, so lines, blanks and names are the same.
-std::string Utf8Of(const std::u16string& units) {
-    std::string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        unsigned code = units[i];
-        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000)
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | code >> 6);
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | code >> 12);
-            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | code >> 18);
-            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
-
 bool IsAscii(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -188,8 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (utf16) {
         if (edited.substr(0, 2) != content.substr(0, 2) || edited.size() % 2 != 0)
             Fail("the UTF-16 byte-order mark or unit size was lost");
-        text = Utf8Of(units);
-        editedText = Utf8Of(UnitsOf(std::string_view(edited).substr(2), bigEndian));
+        text = Utf8FromUnits(units);
+        editedText = Utf8FromUnits(UnitsOf(std::string_view(edited).substr(2), bigEndian));
     } else if (text.starts_with("\xEF\xBB\xBF")) {
         if (!editedText.starts_with("\xEF\xBB\xBF")) Fail("the byte-order mark was lost");
         text.erase(0, 3);

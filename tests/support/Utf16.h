@@ -37,23 +37,15 @@ inline std::string Regedit5Bytes(std::string_view utf8) {
     return "\xFF\xFE" + Utf16Le(utf8);
 }
 
-// UTF-16LE bytes (no byte-order mark) as UTF-8; a lone surrogate comes out in its three-byte
-// form, and an odd last byte is left out.
-inline std::string Utf8FromUtf16Le(std::string_view utf16) {
+// UTF-16 units as UTF-8, a lone surrogate in its three-byte form: every ASCII unit stays the one
+// byte it is and no other unit gives an ASCII byte.
+inline std::string Utf8FromUnits(std::u16string_view units) {
     std::string out;
-    auto unit = [&utf16](std::size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(utf16[i]) |
-                                     static_cast<unsigned char>(utf16[i + 1]) << 8);
-    };
-    for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {
-        unsigned code = unit(i);
-        if (code >= 0xD800 && code < 0xDC00 && i + 3 < utf16.size()) {
-            unsigned low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        unsigned code = units[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000)
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
         if (code < 0x80) {
             out += static_cast<char>(code);
         } else if (code < 0x800) {
@@ -71,6 +63,23 @@ inline std::string Utf8FromUtf16Le(std::string_view utf16) {
         }
     }
     return out;
+}
+
+// The 16-bit units of UTF-16 bytes without a byte-order mark; an odd last byte is left out.
+inline std::u16string UnitsOf(std::string_view bytes, bool bigEndian = false) {
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned first = static_cast<unsigned char>(bytes[i]);
+        const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
+        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    return units;
+}
+
+// UTF-16LE bytes (no byte-order mark) as UTF-8; a lone surrogate comes out in its three-byte
+// form, and an odd last byte is left out.
+inline std::string Utf8FromUtf16Le(std::string_view utf16) {
+    return Utf8FromUnits(UnitsOf(utf16));
 }
 
 }  // namespace vorsilan::test

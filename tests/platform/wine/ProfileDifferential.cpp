@@ -33,6 +33,7 @@
 
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "support/Utf16.h"
 
 extern char** environ;
 
@@ -261,12 +262,7 @@ std::u16string Units(const std::string& bytes) {
         for (unsigned char c : bytes) units += static_cast<char16_t>(c);
         return units;
     }
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    }
-    return units;
+    return test::UnitsOf(std::string_view(bytes).substr(2), bigEndian);
 }
 
 // Empty when at most one line of before changed into the lines of after; otherwise why not.
