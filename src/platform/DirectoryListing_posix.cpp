@@ -37,14 +37,14 @@ bool OnWineDrive(const std::string& text) {
     return text.size() >= 2 && text[1] == ':' && !DriveFolder(text[0]).empty();
 }
 
-// The absolute Windows form of text on a drive, as Windows' full path gives it under Wine: the
-// letter as written, a backslash for every run of separators, "." and ".." resolved, ".." at
-// the root staying there. Wine keeps no current folder per drive, so "c:GPL" is "c:\GPL".
-std::string DriveForm(const std::string& text) {
+// The names of a path from offset from on, split at any of separators, with empty names and "."
+// dropped and ".." taking back the name before it (at the root it stays there).
+std::vector<std::string> ResolvedNames(const std::string& path, std::size_t from,
+                                       const char* separators) {
     std::vector<std::string> names;
-    for (std::size_t at = 2; at <= text.size();) {
-        std::size_t end = std::min(text.find_first_of("\\/", at), text.size());
-        std::string name = text.substr(at, end - at);
+    for (std::size_t at = from; at <= path.size();) {
+        std::size_t end = std::min(path.find_first_of(separators, at), path.size());
+        std::string name = path.substr(at, end - at);
         if (name == "..") {
             if (!names.empty()) names.pop_back();
         } else if (!name.empty() && name != ".") {
@@ -52,6 +52,14 @@ std::string DriveForm(const std::string& text) {
         }
         at = end + 1;
     }
+    return names;
+}
+
+// The absolute Windows form of text on a drive, as Windows' full path gives it under Wine: the
+// letter as written, a backslash for every run of separators, "." and ".." resolved, ".." at
+// the root staying there. Wine keeps no current folder per drive, so "c:GPL" is "c:\GPL".
+std::string DriveForm(const std::string& text) {
+    const std::vector<std::string> names = ResolvedNames(text, 2, "\\/");
     std::string path{text[0], ':', '\\'};
     for (std::size_t i = 0; i < names.size(); ++i) path += (i ? "\\" : "") + names[i];
     return path;
@@ -76,20 +84,8 @@ std::string AbsoluteFolder(const std::string& text) {
     if (OnWineDrive(text)) return DriveForm(text);
     std::string native = NativePath(text);
     if (native.empty() || native[0] != '/') native = CurrentFolder() + "/" + native;
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at <= native.size();) {
-        std::size_t end = native.find('/', at);
-        if (end == std::string::npos) end = native.size();
-        std::string name = native.substr(at, end - at);
-        if (name == "..") {
-            if (!names.empty()) names.pop_back();
-        } else if (!name.empty() && name != ".") {
-            names.push_back(name);
-        }
-        at = end + 1;
-    }
     std::string path;
-    for (const std::string& name : names) path += "/" + name;
+    for (const std::string& name : ResolvedNames(native, 0, "/")) path += "/" + name;
     return path.empty() ? "/" : path;
 }
 
