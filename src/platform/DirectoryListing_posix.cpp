@@ -26,12 +26,6 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A path in a Wine drive's Windows form: a drive letter, a colon and a backslash ("c:\Games").
-// No POSIX absolute path looks like that, so the form alone tells the two apart.
-bool IsDriveForm(const std::string& path) {
-    return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && path[2] == '\\';
-}
-
 // Text that starts with a drive letter the Wine prefix maps ("c:\Games", "C:GPL").
 bool OnWineDrive(const std::string& text) {
     return text.size() >= 2 && text[1] == ':' && !DriveFolder(text[0]).empty();
@@ -68,7 +62,7 @@ std::string DriveForm(const std::string& text) {
 // The folder a path names on this system: a drive's Windows form goes through its drive map,
 // and names nothing on a drive the prefix lacks.
 std::string Native(const std::string& path) {
-    if (!IsDriveForm(path)) return path;
+    if (!StartsAtDriveRoot(path)) return path;
     return OnWineDrive(path) ? NativePath(path) : std::string();
 }
 
@@ -90,11 +84,11 @@ std::string AbsoluteFolder(const std::string& text) {
 }
 
 std::string FolderRoot(const std::string& path) {
-    return IsDriveForm(path) ? path.substr(0, 3) : "/";
+    return StartsAtDriveRoot(path) ? path.substr(0, 3) : "/";
 }
 
 std::string ParentFolder(const std::string& path) {
-    if (IsDriveForm(path)) {
+    if (StartsAtDriveRoot(path)) {
         if (path.size() <= 3) return {};
         std::size_t last = path.find_last_of('\\');
         return path.substr(0, last <= 2 ? 3 : last);
@@ -106,17 +100,17 @@ std::string ParentFolder(const std::string& path) {
 
 std::string FolderName(const std::string& path) {
     if (path.size() <= FolderRoot(path).size()) return path;
-    return path.substr(path.find_last_of(IsDriveForm(path) ? '\\' : '/') + 1);
+    return path.substr(path.find_last_of(StartsAtDriveRoot(path) ? '\\' : '/') + 1);
 }
 
 std::string SubFolder(const std::string& folder, const std::string& name) {
-    char separator = IsDriveForm(folder) ? '\\' : '/';
+    char separator = StartsAtDriveRoot(folder) ? '\\' : '/';
     return folder + (folder.back() == separator ? "" : std::string(1, separator)) + name;
 }
 
 bool IsWithin(const std::string& path, const std::string& root) {
-    if (IsDriveForm(root) != IsDriveForm(path)) return false;
-    if (!IsDriveForm(root)) {
+    if (StartsAtDriveRoot(root) != StartsAtDriveRoot(path)) return false;
+    if (!StartsAtDriveRoot(root)) {
         if (root == "/") return path.starts_with('/');
         return path == root || path.starts_with(root + "/");
     }
@@ -129,7 +123,7 @@ bool IsWithin(const std::string& path, const std::string& root) {
 std::string ExistingFolder(const std::string& path) {
     // A folder on a drive keeps its Windows form, as under Wine: a link inside the drive is
     // followed, not resolved, since where it leads may have no Windows name.
-    if (IsDriveForm(path)) return IsFolder(Native(path)) ? DriveForm(path) : std::string();
+    if (StartsAtDriveRoot(path)) return IsFolder(Native(path)) ? DriveForm(path) : std::string();
     char* real = realpath(path.c_str(), nullptr);
     if (!real) return {};
     std::string result = real;

@@ -23,6 +23,12 @@ inline bool IsDriveLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// A path that starts at a drive's root in Windows form, "c:\" or "C:\Games". No POSIX absolute
+// path looks like that, so the form alone tells the two apart.
+inline bool StartsAtDriveRoot(std::string_view path) {
+    return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && path[2] == '\\';
+}
+
 inline char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }

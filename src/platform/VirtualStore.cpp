@@ -17,19 +17,15 @@ std::string Normalized(std::string_view path) {
     return result;
 }
 
-bool HasDrive(std::string_view path) {
-    return path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && path[2] == '\\';
-}
-
 }  // namespace
 
 std::string VirtualStoreCopyPath(std::string_view fullPath, const VirtualizedFolders& virtualized) {
     std::string path = Normalized(fullPath);
     std::string store = Normalized(virtualized.store);
-    if (!HasDrive(path) || !HasDrive(store)) return {};
+    if (!StartsAtDriveRoot(path) || !StartsAtDriveRoot(store)) return {};
     for (const std::string& folderText : virtualized.folders) {
         std::string folder = Normalized(folderText);
-        if (!HasDrive(folder) || path.size() <= folder.size() + 1) continue;
+        if (!StartsAtDriveRoot(folder) || path.size() <= folder.size() + 1) continue;
         if (path[folder.size()] != '\\' && folder.back() != '\\') continue;
         if (!EqualsIgnoringAsciiCase(std::string_view(path).substr(0, folder.size()), folder))
             continue;
