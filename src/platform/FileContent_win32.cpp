@@ -5,18 +5,13 @@
 #include <random>
 
 #include "FileContent.h"
+#include "LastError_win32.h"
 #include "Utf16_win32.h"
 
 namespace vorsilan {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-std::error_code LastError() {
-    // A failure that leaves no reason must still count as one.
-    DWORD reason = ::GetLastError();
-    return {static_cast<int>(reason != 0 ? reason : ERROR_WRITE_FAULT), std::system_category()};
-}
 
 std::error_code Error(DWORD reason) {
     return {static_cast<int>(reason), std::system_category()};

@@ -3,17 +3,12 @@
 #include <string>
 
 #include "IniFile.h"
+#include "LastError_win32.h"
 #include "Utf16_win32.h"
 #include "VirtualStore.h"
 
 namespace vorsilan {
 namespace {
-
-std::error_code LastError() {
-    // A failure that leaves no reason must still count as one.
-    DWORD reason = ::GetLastError();
-    return {static_cast<int>(reason != 0 ? reason : ERROR_WRITE_FAULT), std::system_category()};
-}
 
 bool IsFile(const std::wstring& path) {
     DWORD attributes = ::GetFileAttributesW(path.c_str());
