@@ -1,10 +1,10 @@
 # The hardening a release build has of its own, on top of whatever flags the builder gives (a
 # distribution's dpkg-buildflags among them): on Linux the stack protector, stack-clash
 # protection, a position-independent executable with read-only relocations bound at start, and
-# fortified libc calls in the optimized builds; on Windows the
-# stack protector (MinGW-w64's libssp, linked statically) and address-space randomization with
-# its relocations, no-execute data and, on 64 bits, high-entropy addresses. tests/install checks
-# the binaries themselves for each of these.
+# fortified libc calls in the optimized builds; on Windows the stack protector (MinGW-w64's
+# libssp, linked statically) and address-space randomization with its relocations, no-execute
+# data and, on 64 bits, high-entropy addresses. tests/install/check-hardening checks the
+# binaries themselves for each of these.
 option(VORSILAN_HARDENING "Build with the compiler's and the linker's hardening" ON)
 if(NOT VORSILAN_HARDENING)
     return()
