@@ -20,8 +20,9 @@ enum class Stream { Output, Error };
 // was given when its output is redirected, else to the console of the process that started it
 // (text to a console goes as UTF-16, text to a file or pipe as UTF-8 with CRLF line ends). With
 // neither, started from Explorer or a shortcut, it shows the text in a message box captioned
-// title, with the stop icon for standard error, and returns true once the box is closed. A POSIX
-// program always has its two streams and needs no title.
+// title, with the stop icon for standard error and the information icon for standard output,
+// and returns true once the box is closed. A POSIX program always has its two streams and needs
+// no title.
 bool WriteToConsole(Stream stream, std::string_view text, std::string_view title);
 
 }  // namespace vorsilan
