@@ -50,6 +50,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # run-time dependencies from the libraries it links
+# Qt's platform plugin for Wayland, which no library the program links depends on: without it a
+# Wayland desktop without X cannot start the dialog. dpkg-shlibdeps' list follows it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-wayland)
 set(CPACK_STRIP_FILES ON)
 # The extended description: what the program does, for a package manager's page.
 # (cpack puts the summary before it.)
@@ -60,5 +63,8 @@ Core.ini, changing nothing else in the file, and remembers the folder and the
 choice for the next start.
 .
 Host folders inside a Wine prefix can be given with their drive letter, such
-as C:\\\\GPL.")
+as C:\\\\GPL.
+.
+It runs on X11 and, through Qt's Wayland platform, natively on Wayland
+desktops.")
 include(CPack)

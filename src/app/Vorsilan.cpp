@@ -1,12 +1,16 @@
 #include "CommandLine.h"
 #include "Main.h"
+#include "platform/ExecutablePath.h"
+#include "platform/Messages.h"
 #include "ui/Application.h"
 
 int main(int argc, char** argv) {
     // Options are answered before the widgetset starts, so they open no window and need no
-    // display.
+    // display. Where there is nowhere to write them (vorsilan.exe started from Explorer), they
+    // show in a box captioned as the program's error box is.
     if (auto answer = vorsilan::AnswerCommandLine(vorsilan::ProgramArguments(argc, argv))) {
-        if (!vorsilan::WriteToConsole(answer->stream, answer->text))
+        std::string title = vorsilan::ApplicationTitle(vorsilan::RunningExecutablePath());
+        if (!vorsilan::WriteToConsole(answer->stream, answer->text, title))
             return answer->exitCode == vorsilan::ExitSuccess ? vorsilan::ExitWriteFailed
                                                              : answer->exitCode;
         return answer->exitCode;

@@ -18,8 +18,11 @@ enum class Stream { Output, Error };
 // Writes UTF-8 text to standard output or standard error; true when all of it was written.
 // vorsilan.exe is a GUI program, which Windows starts with neither: it writes to the handle it
 // was given when its output is redirected, else to the console of the process that started it
-// (text to a console goes as UTF-16, text to a file or pipe as UTF-8 with CRLF line ends), and
-// returns false when there is neither.
-bool WriteToConsole(Stream stream, std::string_view text);
+// (text to a console goes as UTF-16, text to a file or pipe as UTF-8 with CRLF line ends). With
+// neither, started from Explorer or a shortcut, it shows the text in a message box captioned
+// title, with the stop icon for standard error and the information icon for standard output,
+// and returns true once the box is closed. A POSIX program always has its two streams and needs
+// no title.
+bool WriteToConsole(Stream stream, std::string_view text, std::string_view title);
 
 }  // namespace vorsilan

@@ -49,6 +49,15 @@ bool WriteToConsoleBuffer(HANDLE console, std::string_view text) {
            written == wide.size();
 }
 
+// For a program with nowhere to write: the text in a box, as the program's other messages are
+// shown, without its last line end, which would show as an empty line.
+bool ShowInMessageBox(Stream stream, std::string_view text, std::string_view title) {
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    UINT style =
+        MB_OK | MB_TASKMODAL | (stream == Stream::Error ? MB_ICONSTOP : MB_ICONINFORMATION);
+    return ::MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(), style) != 0;
+}
+
 }  // namespace
 
 std::vector<std::string> ProgramArguments(int, char**) {
@@ -61,7 +70,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
     return arguments;
 }
 
-bool WriteToConsole(Stream stream, std::string_view text) {
+bool WriteToConsole(Stream stream, std::string_view text, std::string_view title) {
     HANDLE handle = ::GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     DWORD mode = 0;
     if (IsHandle(handle)) {
@@ -71,7 +80,8 @@ bool WriteToConsole(Stream stream, std::string_view text) {
         if (::GetFileType(handle) != FILE_TYPE_UNKNOWN) return WriteToFile(handle, text);
     }
     HANDLE console = ParentConsole();
-    return IsHandle(console) && WriteToConsoleBuffer(console, text);
+    if (IsHandle(console)) return WriteToConsoleBuffer(console, text);
+    return ShowInMessageBox(stream, text, title);
 }
 
 }  // namespace vorsilan

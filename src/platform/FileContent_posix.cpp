@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <random>
+#include <tuple>
 
 #include "FileContent.h"
 
@@ -86,7 +87,9 @@ std::error_code RewriteInPlace(const std::string& target, std::string_view conte
     auto newSize = static_cast<off_t>(content.size());
     if (newSize > oldSize) {
         if (int error = ::posix_fallocate(fd.get(), 0, newSize); error != 0) {
-            (void)::ftruncate(fd.get(), oldSize);  // undo any growth; the bytes are untouched
+            // Undo any growth; the bytes are untouched. (std::ignore takes a result the
+            // fortified C library insists on, which a cast to void does not.)
+            std::ignore = ::ftruncate(fd.get(), oldSize);
             return {error, std::system_category()};
         }
     }
@@ -98,7 +101,7 @@ std::error_code RewriteInPlace(const std::string& target, std::string_view conte
     if (error) {
         (void)WriteAll(fd.get(), previous.substr(std::min(from, previous.size())),
                        static_cast<off_t>(from));
-        (void)::ftruncate(fd.get(), oldSize);
+        std::ignore = ::ftruncate(fd.get(), oldSize);
         (void)::fsync(fd.get());
         return error;
     }
@@ -209,9 +212,10 @@ std::error_code ReplaceFileContent(const std::string& path, std::string_view con
         return error;
     };
     if (exists) {
-        // Owner first: changing it clears set-id bits, which the chmod then restores.
+        // Owner first: changing it clears set-id bits, which the chmod then restores. Best
+        // effort: only root may.
         if (status.st_uid != ::geteuid() || status.st_gid != ::getegid())
-            (void)::fchown(fd.get(), status.st_uid, status.st_gid);  // best effort: only root may
+            std::ignore = ::fchown(fd.get(), status.st_uid, status.st_gid);
         if (::fchmod(fd.get(), status.st_mode & 07777) != 0) return fail(LastError());
     }
     if (auto error = WriteAll(fd.get(), content, 0)) return fail(error);

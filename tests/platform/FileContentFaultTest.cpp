@@ -131,8 +131,8 @@ protected:
     // calls BecomeNobody first.
     void MakeTheFolderReadOnly() {
         if (::geteuid() == 0) {
-            ::chown(host_.c_str(), kNobody, kNobody);
-            ::chown(CoreIni().c_str(), kNobody, kNobody);
+            EXPECT_EQ(::chown(host_.c_str(), kNobody, kNobody), 0);
+            EXPECT_EQ(::chown(CoreIni().c_str(), kNobody, kNobody), 0);
         }
         ::chmod(host_.c_str(), 0555);
     }
@@ -234,7 +234,9 @@ TEST_F(FaultInjection, AFailedFlushFailsTheStoreSaveAndLeavesTheStoreUnchanged) 
 }
 
 TEST_F(FaultInjection, ReadOnlyFolderWithoutCoreIniCannotCreateIt) {
-    if (::geteuid() == 0) ::chown(host_.c_str(), kNobody, kNobody);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(::chown(host_.c_str(), kNobody, kNobody), 0);
+    }
     ::chmod(host_.c_str(), 0555);
     EXPECT_EQ(InChild([&] { return BecomeNobody() ? WriteOutcome(HostName()) : 98; }), 0);
     EXPECT_TRUE(HostEntries().empty());

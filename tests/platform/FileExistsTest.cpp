@@ -24,9 +24,9 @@ TEST_F(FileExistsTest, TrueForFilesOfAnyKindButFolders) {
     ::mkdir((dir_ / "folder").c_str(), 0700);
     ::mkdir((dir_ / "host").c_str(), 0700);
     ::mkdir((dir_ / "host/Core.ini").c_str(), 0700);
-    ::symlink((dir_ / "Core.ini").c_str(), (dir_ / "link").c_str());
-    ::symlink((dir_ / "missing").c_str(), (dir_ / "dangling").c_str());
-    ::symlink((dir_ / "folder").c_str(), (dir_ / "folderlink").c_str());
+    ASSERT_EQ(::symlink((dir_ / "Core.ini").c_str(), (dir_ / "link").c_str()), 0);
+    ASSERT_EQ(::symlink((dir_ / "missing").c_str(), (dir_ / "dangling").c_str()), 0);
+    ASSERT_EQ(::symlink((dir_ / "folder").c_str(), (dir_ / "folderlink").c_str()), 0);
 
     struct Row {
         std::string path;

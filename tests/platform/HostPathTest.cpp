@@ -50,8 +50,8 @@ TEST(NativePath, DriveLettersGoThroughTheWinePrefix) {
     ::mkdir(prefix.c_str(), 0700);
     ::mkdir((prefix + "/drive_c").c_str(), 0700);
     ::mkdir((prefix + "/dosdevices").c_str(), 0700);
-    ::symlink("../drive_c", (prefix + "/dosdevices/c:").c_str());
-    ::symlink("/", (prefix + "/dosdevices/z:").c_str());
+    EXPECT_EQ(::symlink("../drive_c", (prefix + "/dosdevices/c:").c_str()), 0);
+    EXPECT_EQ(::symlink("/", (prefix + "/dosdevices/z:").c_str()), 0);
     ::mkdir((prefix + "/drive_c/GPL").c_str(), 0700);
     WriteBytes(prefix + "/drive_c/GPL/Core.ini", "");
     ScopedEnv homeEnv("HOME", home.Path().c_str());
@@ -98,7 +98,7 @@ void Build(const std::string& root, const std::vector<std::string>& entries) {
         if (auto arrow = entry.find(" -> "); arrow != std::string::npos) {
             std::string link = root + "/" + entry.substr(0, arrow);
             std::filesystem::create_directories(std::filesystem::path(link).parent_path());
-            ::symlink(entry.substr(arrow + 4).c_str(), link.c_str());
+            EXPECT_EQ(::symlink(entry.substr(arrow + 4).c_str(), link.c_str()), 0) << link;
         } else if (entry.ends_with('/')) {
             std::filesystem::create_directories(root + "/" + entry);
         } else {

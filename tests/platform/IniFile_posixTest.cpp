@@ -121,8 +121,8 @@ TEST_F(IniFileTest, PermissionBitsKept) {
 TEST_F(IniFileTest, SymlinkChainIsWrittenThroughToItsTarget) {
     ::mkdir((dir_ / "real").c_str(), 0700);
     WriteBytes(dir_ / "real/Core.ini", "[COMMUNICATIONS]\n");
-    ::symlink("real/Core.ini", (dir_ / "middle").c_str());
-    ::symlink((dir_ / "middle").c_str(), Native().c_str());
+    ASSERT_EQ(::symlink("real/Core.ini", (dir_ / "middle").c_str()), 0);
+    ASSERT_EQ(::symlink((dir_ / "middle").c_str(), Native().c_str()), 0);
     TIniFile(HostName()).WriteString(kSection, kClient, "5");
     struct stat status {};
     ASSERT_EQ(::lstat(Native().c_str(), &status), 0);

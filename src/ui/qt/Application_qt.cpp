@@ -1,11 +1,14 @@
 // The Qt application, its loop, the screen and the error box.
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "Accessibility_qt.h"
@@ -27,7 +30,21 @@ bool running = false;
 std::unique_ptr<QApplication> owned;
 const QCoreApplication* configured = nullptr;
 
+// Whether Qt has a display to try: a platform named, an X display or a Wayland one (the socket a
+// Wayland client finds by default included). Which one it takes is Qt's choice.
+bool AnyDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
+        if (!qEnvironmentVariableIsEmpty(name)) return true;
+    return !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
+           QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/wayland-0");
+}
+
 void CreateQApplication() {
+    // With no display of any kind Qt would abort; the program says so in one line and fails.
+    if (!AnyDisplay()) {
+        std::fputs("vorsilan: cannot open a window: no display\n", stderr);
+        std::exit(1);
+    }
     // The program takes no command line: Qt sees only the program's own path, which also names
     // the window class that desktops match the launcher by.
     static std::string program = [] {
