@@ -71,8 +71,8 @@ struct LeftFile {
 };
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // entry is ours when it is ".<name>.<digits>-<digits>-<digits>" with ".tmp" or ".old".

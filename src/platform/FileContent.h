@@ -30,8 +30,9 @@ std::error_code ReadFileContent(const std::string& path, FileContent& content);
 // folder takes no new file and the file has to be rewritten in place.
 // - POSIX: the temporary file is unnamed (O_TMPFILE) where the file system allows, a named one
 //   elsewhere, locked (flock) while it is written; it is named beside the target only to be
-//   renamed over it, and the folder is flushed afterwards. The target's permission bits (and, when we may, its owner) are kept. A file without any write
-//   permission bit counts as read-only and is refused, even for root.
+//   renamed over it, and the folder is flushed afterwards. The target's permission bits (and,
+//   when we may, its owner) are kept. A file without any write permission bit counts as
+//   read-only and is refused, even for root.
 // - Windows: ReplaceFileW puts it in place, keeping the target's attributes, security, creation
 //   time and streams; a new file is moved in with MoveFileExW. Under Wine, whose ReplaceFileW is
 //   two renames in a row, it is one MoveFileExW instead, which Wine does as one rename (see

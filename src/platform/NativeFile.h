@@ -171,9 +171,7 @@ public:
         return inner_.MoveBack(backup, target, process);
     }
     unsigned long ProcessId() const override { return inner_.ProcessId(); }
-    std::size_t NameStart(const std::string& path) const override {
-        return inner_.NameStart(path);
-    }
+    std::size_t NameStart(const std::string& path) const override { return inner_.NameStart(path); }
 
 protected:
     NativeFileSystem& inner_;

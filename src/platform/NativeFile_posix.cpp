@@ -54,9 +54,7 @@ public:
         }
         return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? std::error_code{} : LastError();
     }
-    std::error_code Flush() override {
-        return ::fsync(fd_) == 0 ? std::error_code{} : LastError();
-    }
+    std::error_code Flush() override { return ::fsync(fd_) == 0 ? std::error_code{} : LastError(); }
     // Closes now and reports whether the close itself succeeded (it can report a late write error).
     std::error_code Close() override {
         if (fd_ < 0) return {};
@@ -86,7 +84,8 @@ std::error_code Lock(int fd, int how) {
 
 // Whether the name still leads to the open file.
 bool NameLeadsTo(const std::string& name, int fd) {
-    struct stat named {}, open {};
+    struct stat named {
+    }, open{};
     return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
            named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
@@ -189,9 +188,7 @@ public:
         return {};
     }
 
-    bool NameTaken(std::error_code error) const override {
-        return error == std::errc::file_exists;
-    }
+    bool NameTaken(std::error_code error) const override { return error == std::errc::file_exists; }
     bool TakesNoNewFile(std::error_code error) const override {
         return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
     }
@@ -232,7 +229,8 @@ public:
         DIR* dir = ::opendir(folder.c_str());
         if (!dir) return LastError();
         while (const dirent* entry = ::readdir(dir))
-            if (std::string_view(entry->d_name).starts_with(prefix)) names.emplace_back(entry->d_name);
+            if (std::string_view(entry->d_name).starts_with(prefix))
+                names.emplace_back(entry->d_name);
         ::closedir(dir);
         return {};
     }

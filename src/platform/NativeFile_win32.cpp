@@ -65,7 +65,7 @@ private:
         LARGE_INTEGER at;
         at.QuadPart = static_cast<LONGLONG>(offset);
         return ::SetFilePointerEx(handle_, at, nullptr, FILE_BEGIN) ? std::error_code{}
-                                                                   : LastError();
+                                                                    : LastError();
     }
 
     HANDLE handle_;
@@ -195,8 +195,8 @@ public:
 
     std::error_code OpenInPlace(const NativeTarget& target,
                                 std::unique_ptr<NativeFile>& file) override {
-        HANDLE handle = Open(Wide(target.path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                             OPEN_EXISTING);
+        HANDLE handle =
+            Open(Wide(target.path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
         if (handle == INVALID_HANDLE_VALUE) return LastError();
         file = std::make_unique<WindowsFile>(handle);
         return {};
@@ -254,8 +254,8 @@ public:
                   unsigned long process) override {
         if (process != ::GetCurrentProcessId() && ProcessRuns(process)) return false;
         // Without MOVEFILE_REPLACE_EXISTING: a file that came back meanwhile stays.
-        return ::MoveFileExW(Wide(backup).c_str(), Wide(target).c_str(),
-                             MOVEFILE_WRITE_THROUGH) != 0;
+        return ::MoveFileExW(Wide(backup).c_str(), Wide(target).c_str(), MOVEFILE_WRITE_THROUGH) !=
+               0;
     }
 
     unsigned long ProcessId() const override { return ::GetCurrentProcessId(); }

@@ -43,7 +43,7 @@ struct Faults {
     int failingWrite = 0;        // this write (1 for the first) fails; 0: none
     bool writeNothing = false;   // every write takes no byte
     bool failFlush = false;
-    bool failGrowth = false;     // making the file longer fails
+    bool failGrowth = false;  // making the file longer fails
     bool failReplace = false;
     bool refuseNewFiles = false;  // the folder takes no new file
     int writes = 0;
@@ -138,8 +138,10 @@ protected:
     TempFolder dir_;
     const std::string old_ = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n" +
                              std::string(3000, ';') + "\r\n";
-    const std::string longer_ = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=123456789\r\n"
-                                "port=1\r\n" + std::string(3000, ';') + "\r\n";
+    const std::string longer_ =
+        "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=123456789\r\n"
+        "port=1\r\n" +
+        std::string(3000, ';') + "\r\n";
     const std::string shorter_ = "[COMMUNICATIONS]\r\nport=1\r\n";
 };
 
@@ -161,14 +163,19 @@ TEST_F(WriterFaults, EachFaultLeavesTheOldOrTheNewTextAndNothingBeside) {
         {"in place: short writes", {.writeLimit = 5, .refuseNewFiles = true}, longer_, true},
         {"in place: shorter", {.refuseNewFiles = true}, shorter_, true},
         {"in place: a write that fails after others",
-         {.writeLimit = 100, .failingWrite = 3, .refuseNewFiles = true}, longer_, false},
-        {"in place: a write that writes nothing", {.writeNothing = true, .refuseNewFiles = true},
-         longer_, false},
-        {"in place: a failing flush", {.failFlush = true, .refuseNewFiles = true}, longer_, false},
-        {"in place: a failing flush, shorter", {.failFlush = true, .refuseNewFiles = true},
-         shorter_, false},
-        {"in place: no room to grow", {.failGrowth = true, .refuseNewFiles = true}, longer_,
+         {.writeLimit = 100, .failingWrite = 3, .refuseNewFiles = true},
+         longer_,
          false},
+        {"in place: a write that writes nothing",
+         {.writeNothing = true, .refuseNewFiles = true},
+         longer_,
+         false},
+        {"in place: a failing flush", {.failFlush = true, .refuseNewFiles = true}, longer_, false},
+        {"in place: a failing flush, shorter",
+         {.failFlush = true, .refuseNewFiles = true},
+         shorter_,
+         false},
+        {"in place: no room to grow", {.failGrowth = true, .refuseNewFiles = true}, longer_, false},
     };
     for (Row row : rows) {
         WriteBytes(CoreIni(), old_);
@@ -219,7 +226,9 @@ public:
         if (fd_ >= 0) ::close(fd_);
 #endif
     }
-    bool Held() const { return held_; }
+    bool Held() const {
+        return held_;
+    }
 
 private:
 #ifdef _WIN32
@@ -233,8 +242,8 @@ private:
 TEST_F(WriterFaults, TheNextWriteRemovesWhatKilledWritesLeftAndOnlyThat) {
     WriteBytes(CoreIni(), old_);
     // Names that are not ours, or not of this file, stay.
-    const std::vector<std::string> others = {".Core.ini.tmp",        ".Core.ini.3-0.tmp",
-                                             ".Core.ini.x-0-17.tmp", ".Core.ini.3-0-17.bak",
+    const std::vector<std::string> others = {".Core.ini.tmp",         ".Core.ini.3-0.tmp",
+                                             ".Core.ini.x-0-17.tmp",  ".Core.ini.3-0-17.bak",
                                              ".Other.ini.3-0-17.tmp", "Core.ini.3-0-17.tmp"};
     for (const std::string& name : others) WriteBytes(Beside(name), "other");
     WriteBytes(Beside(kLeftTemporary), longer_);

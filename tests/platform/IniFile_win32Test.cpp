@@ -118,7 +118,8 @@ struct Way {
     const char* name;
     ReplaceWay way;
 };
-constexpr Way kWays[] = {{"one move", ReplaceWay::OneMove}, {"ReplaceFileW", ReplaceWay::ReplaceFile}};
+constexpr Way kWays[] = {{"one move", ReplaceWay::OneMove},
+                         {"ReplaceFileW", ReplaceWay::ReplaceFile}};
 
 // Undoes what a case did with the Unix tools, on every way out of it.
 class UnixUndo {
@@ -260,7 +261,8 @@ TEST_F(WindowsWriterFaults, TheFilesAttributesAreKept) {
         WriteBytes(CoreIni(), before_);
         ASSERT_TRUE(::SetFileAttributesW(Wide(CoreIni()).c_str(), attribute));
         if ((::GetFileAttributesW(Wide(CoreIni()).c_str()) & attribute) != attribute) {
-            std::printf("Wine keeps no attribute %lu here\n", static_cast<unsigned long>(attribute));
+            std::printf("Wine keeps no attribute %lu here\n",
+                        static_cast<unsigned long>(attribute));
             continue;
         }
         EXPECT_EQ(WriteOutcome(CoreIni()), 1) << attribute;
@@ -441,7 +443,8 @@ TEST_F(WindowsWriterFaults, EachResultOfReplaceFileLeavesTheOldBytes) {
 TEST_F(WindowsWriterFaults, ABackupThatCannotBeMovedBackStaysUntilTheNextWrite) {
     WriteBytes(CoreIni(), before_);
     {
-        auto files = WindowsFileSystem(ReplaceWay::ReplaceFile, MoveReplacement2FailsAndTheBackupStays);
+        auto files =
+            WindowsFileSystem(ReplaceWay::ReplaceFile, MoveReplacement2FailsAndTheBackupStays);
         ScopedFileSystem use(*files);
         EXPECT_EQ(WriteOutcome(CoreIni()), 0);
     }
@@ -498,12 +501,14 @@ TEST_F(WindowsWriterVirtualStore, OnlyARefusalOfAccessMakesACopy) {
     EXPECT_EQ(WriteOutcome(Real()), 0) << "held open";
     ::CloseHandle(held);
     EXPECT_EQ(ReadBytes(Real()), before_);
-    EXPECT_FALSE(fs::exists(dir_.Path() + "\\local")) << "held open: neither a copy nor its folders";
+    EXPECT_FALSE(fs::exists(dir_.Path() + "\\local"))
+        << "held open: neither a copy nor its folders";
 
     fs::remove(Real());
     fs::create_directory(Real());
     EXPECT_EQ(WriteOutcome(Real()), 0) << "a folder";
-    EXPECT_FALSE(fs::exists(dir_.Path() + "\\local")) << "a folder: neither a copy nor its folders";
+    EXPECT_FALSE(fs::exists(dir_.Path() + "\\local"))
+        << "a folder: neither a copy nor its folders";
 }
 
 // A refused write makes the copy, which is then written; where writing into the copy fails (a
@@ -611,8 +616,8 @@ TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewTextAndAtMostOneFileBeh
             for (const std::string& entry : dir.Entries())
                 if (entry != "Core.ini") left.push_back(entry);
             for (const std::string& entry : left) {
-                EXPECT_TRUE(entry.starts_with(".Core.ini.") &&
-                            (entry.ends_with(".tmp") || (wineReplaceFile && entry.ends_with(".old"))))
+                const bool backup = wineReplaceFile && entry.ends_with(".old");
+                EXPECT_TRUE(entry.starts_with(".Core.ini.") && (entry.ends_with(".tmp") || backup))
                     << way.name << ": " << entry;
             }
             if (wineReplaceFile && !fs::exists(name)) {

@@ -46,7 +46,8 @@ int wmain(int argc, wchar_t** argv) {
         const vorsilan::TIniFile ini(vorsilan::Utf8(argv[3]));
         for (int time = 0; time < std::stoi(argv[2]); ++time) {
             try {
-                ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", time % 2 ? "3" : "5");
+                const char* value = time % 2 ? "3" : "5";
+                ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", value);
                 std::printf("ok\n");
             } catch (const vorsilan::Exception& error) {
                 std::printf("%s\n", error.Message().c_str());
@@ -65,7 +66,8 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: ProfileWriter [--replace-file] LIST | --forever FILE | --repeat N FILE\n");
+        std::fprintf(stderr, "usage: ProfileWriter [--replace-file] LIST | --forever FILE | "
+                             "--repeat N FILE\n");
         return 2;
     }
     std::ifstream list(std::filesystem::path(argv[1]), std::ios::binary);

@@ -53,7 +53,8 @@ bool FailEveryFlush() {
 
 // Runs a program and returns its exit code (127 when it did not start, 126 when the filter was
 // refused) and what it wrote to its standard output.
-int RunProgram(std::vector<std::string> arguments, bool failFlushes, std::string* output = nullptr) {
+int RunProgram(std::vector<std::string> arguments, bool failFlushes,
+               std::string* output = nullptr) {
     int pipe[2];
     if (::pipe(pipe) != 0) return -1;
     pid_t child = ::fork();
@@ -98,7 +99,8 @@ TEST(WindowsWriterFlush, AFailedFlushFailsTheWriteAndLeavesCoreIniUnchanged) {
                                             "C:\\flush-test\\list.txt"};
 
     StopWineserver();
-    if (RunProgram({"wineserver", "-p"}, true) == 126) GTEST_SKIP() << "seccomp filters refused here";
+    if (RunProgram({"wineserver", "-p"}, true) == 126)
+        GTEST_SKIP() << "seccomp filters refused here";
     std::string said;
     EXPECT_EQ(RunProgram(write, true, &said), 0);
     EXPECT_EQ(said, "Unable to write to C:\\flush-test\\Core.ini\n");
