@@ -2,8 +2,8 @@
 // fails to flush, folders and files without permission, links, and very large files. Each case
 // checks that the file was either edited exactly or left byte for byte as it was, with the right
 // error.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>

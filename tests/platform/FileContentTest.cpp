@@ -198,6 +198,36 @@ TEST_F(WriterFaults, TheFlushComesBeforeTheReplace) {
     EXPECT_EQ(order, (std::vector<std::string>{"create", "flush", "replace"}));
 }
 
+// Until the new text is put in place, nothing new is named beside Core.ini on Linux: the
+// temporary file is unnamed (O_TMPFILE), so a write killed before the replace leaves nothing. On
+// Windows it has its name from the start, held open without sharing.
+TEST_F(WriterFaults, UntilTheReplaceTheTemporaryFileHasNoNameOnLinux) {
+    WriteBytes(CoreIni(), old_);
+    struct Watch : ForwardingFileSystem {
+        explicit Watch(const TempFolder& folder)
+            : ForwardingFileSystem(SystemFileSystem()), folder_(folder) {}
+        std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
+                                const std::string& backup) override {
+            seen = folder_.Entries();
+            return inner_.Replace(target, temporary, backup);
+        }
+        const TempFolder& folder_;
+        std::vector<std::string> seen;
+    } watch(dir_);
+    {
+        ScopedFileSystem use(watch);
+        ASSERT_FALSE(ReplaceFileContent(CoreIni(), longer_, old_));
+    }
+    EXPECT_EQ(ReadBytes(CoreIni()), longer_);
+#ifdef _WIN32
+    ASSERT_EQ(watch.seen.size(), 2u);
+    EXPECT_TRUE(watch.seen[0].starts_with(".Core.ini.") && watch.seen[0].ends_with(".tmp"));
+#else
+    EXPECT_EQ(watch.seen, std::vector<std::string>{"Core.ini"});
+#endif
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Core.ini"});
+}
+
 // A file of ours, as a writer makes it: ".<name>.<process>-<count>-<random>.tmp", or ".old" for
 // a backup of the old file. Process 3 runs on no system here (Windows' ids are multiples of 4).
 const std::string kLeftTemporary = ".Core.ini.3-0-17.tmp";

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
@@ -374,8 +374,7 @@ BOOL WINAPI RemoveReplacedFails(LPCWSTR, LPCWSTR, LPCWSTR backup, DWORD, LPVOID,
 
 // With a backup name both files keep their names (this one made the backup copy first); without
 // one the replaced file is gone.
-BOOL WINAPI MoveReplacementFails(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, LPVOID,
-                                 LPVOID) {
+BOOL WINAPI MoveReplacementFails(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, LPVOID, LPVOID) {
     gBackup = backup ? backup : L"";
     if (backup)
         ::CopyFileW(replaced, backup, TRUE);
@@ -395,8 +394,8 @@ BOOL WINAPI MoveReplacement2Fails(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWO
 }
 
 BOOL WINAPI MoveReplacement2FailsAndTheBackupStays(LPCWSTR replaced, LPCWSTR replacement,
-                                                  LPCWSTR backup, DWORD flags, LPVOID exclude,
-                                                  LPVOID reserved) {
+                                                   LPCWSTR backup, DWORD flags, LPVOID exclude,
+                                                   LPVOID reserved) {
     MoveReplacement2Fails(replaced, replacement, backup, flags, exclude, reserved);
     gStuck = ::CreateFileW(backup, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
@@ -507,8 +506,7 @@ TEST_F(WindowsWriterVirtualStore, OnlyARefusalOfAccessMakesACopy) {
     fs::remove(Real());
     fs::create_directory(Real());
     EXPECT_EQ(WriteOutcome(Real()), 0) << "a folder";
-    EXPECT_FALSE(fs::exists(dir_.Path() + "\\local"))
-        << "a folder: neither a copy nor its folders";
+    EXPECT_FALSE(fs::exists(dir_.Path() + "\\local")) << "a folder: neither a copy nor its folders";
 }
 
 // A refused write makes the copy, which is then written; where writing into the copy fails (a
@@ -597,8 +595,8 @@ TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewTextAndAtMostOneFileBeh
         for (int round = 0; round < rounds; ++round) {
             HANDLE output = nullptr;
             HANDLE process = StartWriter(arguments, output);
-            ASSERT_NE(process, nullptr) << way.name << ", round " << round
-                                        << ": the writer did not start";
+            ASSERT_NE(process, nullptr)
+                << way.name << ", round " << round << ": the writer did not start";
             char ready[8] = {};
             DWORD got = 0;
             ::ReadFile(output, ready, sizeof ready - 1, &got, nullptr);  // "writing": it has begun
@@ -639,9 +637,10 @@ TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewTextAndAtMostOneFileBeh
             ASSERT_LE(left.size(), wineReplaceFile ? 2u : 1u) << way.name << ", round " << round;
         }
         EXPECT_EQ(otherText, 0) << way.name << ": a read during a write saw another text";
-        std::printf("%s: %d killed writes; at most %zu files left behind at once; %d times no "
-                    "Core.ini\n",
-                    way.name, rounds, mostLeft, missing);
+        std::printf(
+            "%s: %d killed writes; at most %zu files left behind at once; %d times no "
+            "Core.ini\n",
+            way.name, rounds, mostLeft, missing);
         if (!wineReplaceFile) {
             EXPECT_EQ(missing, 0) << way.name;
         }
@@ -653,6 +652,34 @@ TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewTextAndAtMostOneFileBeh
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"})
             << way.name << ": after one more write, nothing is left";
     }
+}
+
+// A temporary file of a writer whose process still runs is not removed, even where the writer
+// holds it open no longer (between closing it and putting it in place, which no share mode can
+// cover); once that process has ended, the next write removes it.
+TEST(WindowsWriterKilled, ALiveWritersTemporaryFileIsNotRemoved) {
+    TempFolder other, dir;
+    const std::string name = dir.Path() + "\\Core.ini";
+    const std::string text = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
+    WriteBytes(other.Path() + "\\Core.ini", text);
+    WriteBytes(name, text);
+    HANDLE output = nullptr;
+    const std::wstring arguments = L"--forever \"" + Wide(other.Path() + "\\Core.ini") + L"\"";
+    HANDLE writer = StartWriter(arguments, output);
+    ASSERT_NE(writer, nullptr);
+    char ready[8] = {};
+    DWORD got = 0;
+    ::ReadFile(output, ready, sizeof ready - 1, &got, nullptr);
+    const std::string left = ".Core.ini." + std::to_string(::GetProcessId(writer)) + "-0-1.tmp";
+    WriteBytes(dir.Path() + "\\" + left, "new");
+    EXPECT_EQ(WriteOutcome(name, kClient, "5"), 1);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{left, "Core.ini"})) << "its writer runs";
+    ::TerminateProcess(writer, 9);
+    ::WaitForSingleObject(writer, INFINITE);
+    ::CloseHandle(writer);
+    ::CloseHandle(output);
+    EXPECT_EQ(WriteOutcome(name, kClient, "3"), 1);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"}) << "its writer has ended";
 }
 
 // Two writers at once each leave a whole file, and neither removes the other's temporary file

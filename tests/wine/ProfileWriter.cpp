@@ -66,8 +66,9 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: ProfileWriter [--replace-file] LIST | --forever FILE | "
-                             "--repeat N FILE\n");
+        std::fprintf(stderr,
+                     "usage: ProfileWriter [--replace-file] LIST | --forever FILE | "
+                     "--repeat N FILE\n");
         return 2;
     }
     std::ifstream list(std::filesystem::path(argv[1]), std::ios::binary);
