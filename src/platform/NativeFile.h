@@ -21,7 +21,8 @@ public:
     virtual ~NativeFile() = default;
     // Reads the next bytes from where the last read ended into buffer; got 0 at the end.
     virtual std::error_code Read(char* buffer, std::size_t size, std::size_t& got) = 0;
-    // Writes the first written bytes of bytes at offset, at least one unless it fails.
+    // Writes a first part of bytes at offset, written bytes long: all of them, or fewer (a short
+    // write), or none where the disk is full.
     virtual std::error_code WriteAt(std::uint64_t offset, std::string_view bytes,
                                     std::size_t& written) = 0;
     // Makes the file size bytes long; growing reserves the space where the system can.
@@ -72,7 +73,9 @@ public:
                                         std::unique_ptr<NativeFile>& file) = 0;
     // Puts the written and flushed temporary file in place of target in one step, closing it.
     // backup is a free name beside target where the system's replace needs one for the old file.
-    // On failure target is as it was; the temporary file is left to Discard.
+    // On failure target keeps its old bytes (under the backup name only where the system's
+    // replace moved it there and even the move back failed); the temporary file is left to
+    // Discard.
     virtual std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
                                     const std::string& backup) = 0;
     // Closes and removes the temporary file after a failure.
