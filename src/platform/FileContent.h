@@ -17,7 +17,9 @@ struct FileContent {
 };
 
 // Reads the file behind path, following symlinks. A missing file is not an error. A folder of
-// that name is (EISDIR; ERROR_DIRECTORY on Windows).
+// that name is (EISDIR; ERROR_DIRECTORY on Windows). Where the file is missing because a write
+// died inside the system's replace and left the old file under its backup name, that file is
+// moved back first and read.
 std::error_code ReadFileContent(const std::string& path, FileContent& content);
 
 // Replaces the file's bytes with content, or creates the file when it does not exist (its folder
@@ -26,31 +28,21 @@ std::error_code ReadFileContent(const std::string& path, FileContent& content);
 // temporary file created exclusively beside the target, checked as written, flushed and put in
 // place in one step. previous must be the target's current bytes; they are needed only when the
 // folder takes no new file and the file has to be rewritten in place.
-// - POSIX: the temporary file is renamed over the target and the folder is flushed afterwards.
-//   The target's permission bits (and, when we may, its owner) are kept. A file without any write
-//   permission bit counts as read-only and is refused, even for root.
+// - POSIX: the temporary file is unnamed (O_TMPFILE) where the file system allows, a named one
+//   elsewhere, locked (flock) while it is written; it is named beside the target only to be
+//   renamed over it, and the folder is flushed afterwards. The target's permission bits (and,
+//   when we may, its owner) are kept. A file without any write permission bit counts as
+//   read-only and is refused, even for root.
 // - Windows: ReplaceFileW puts it in place, keeping the target's attributes, security, creation
 //   time and streams; a new file is moved in with MoveFileExW. Under Wine, whose ReplaceFileW is
 //   two renames in a row, it is one MoveFileExW instead, which Wine does as one rename (see
-//   FileContent_win32.cpp). A file with the read-only attribute is refused (ERROR_ACCESS_DENIED),
+//   NativeFile_win32.cpp). A file with the read-only attribute is refused (ERROR_ACCESS_DENIED),
 //   and so is one that another program holds open without sharing writes.
-// On failure the target is unchanged and no temporary file is left behind.
+// On failure the target is unchanged and no temporary file is left behind. Before it writes, it
+// removes the files of our own naming that earlier writes, killed on the way, left beside the
+// target, where no live writer holds them. The steps are portable (FileContent.cpp), over the
+// native-file interface of NativeFile.h.
 std::error_code ReplaceFileContent(const std::string& path, std::string_view content,
                                    std::string_view previous);
-
-#ifndef _WIN32
-// The POSIX build's registry store needs these as well.
-
-// The final target of path after following symlinks; path itself when it is no link. Fails with
-// ELOOP after 40 links. A dangling link yields the missing target's path.
-std::error_code ResolveSymlinks(const std::string& path, std::string& target);
-
-// The folder part of a native path: "." when it has none, "/" for a name in the root.
-std::string FolderOf(const std::string& path);
-
-// Success when the file exists and both reading it and replacing it would be allowed; otherwise
-// why not (ENOENT, EISDIR, EACCES for a file without any write permission bit...).
-std::error_code CheckReadAndReplace(const std::string& path);
-#endif
 
 }  // namespace vorsilan

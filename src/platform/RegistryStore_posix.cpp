@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "FileContent.h"
+#include "FileContent_p.h"
 #include "HostPath.h"
 #include "HostPath_p.h"
 #include "RegistryStore.h"

@@ -2,6 +2,7 @@
 // fails to flush, folders and files without permission, links, and very large files. Each case
 // checks that the file was either edited exactly or left byte for byte as it was, with the right
 // error.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -108,6 +110,33 @@ bool FailEveryFlush() {
 #else
     return false;
 #endif
+}
+
+// Makes the system refuse unnamed files (openat with O_TMPFILE fails with EOPNOTSUPP), as a file
+// system without them does, so the writer takes named temporary files. Only a child may call it.
+// False when the system refuses the filter.
+bool RefuseUnnamedFiles() {
+    // O_TMPFILE's own bit; the macro adds O_DIRECTORY, which every folder listing opens with.
+    constexpr std::uint32_t kUnnamedFlag = 020000000;
+    static_assert((O_TMPFILE & kUnnamedFlag) != 0 && (O_DIRECTORY & kUnnamedFlag) == 0);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),  // the flags
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamedFlag, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    int fd = ::open("/tmp", O_TMPFILE | O_WRONLY, 0600);
+    if (fd >= 0) ::close(fd);
+    return fd < 0 && errno == EOPNOTSUPP;
 }
 
 // Lets the child run as an ordinary user, so that folder permissions bind it as they bind users.
@@ -341,8 +370,17 @@ TEST_F(FaultInjection, OneVeryLongLineIsKept) {
 
 // A writer killed at random moments leaves Core.ini as exactly the old or the new text. A child
 // sets the client key to 3 and 5 in turn without end; each round reads the file a random number
-// of times while it writes (every read must see one of the two texts too), then kills it.
-TEST_F(FaultInjection, KilledWritesLeaveTheOldOrTheNewText) {
+// of times while it writes (every read must see one of the two texts too), then kills it. The
+// temporary file is unnamed until the rename (or, where the file system refuses unnamed files, a
+// named one the writer locks), and each next writer removes a named one a killed writer left, so
+// at most one file is ever left beside Core.ini, and none after one more write that is not
+// killed.
+class KilledWrites : public FaultInjection, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KilledWrites, LeaveTheOldOrTheNewTextAndAtMostOneFileBehind) {
+    const bool unnamed = GetParam();
+    if (!unnamed && InChild([] { return RefuseUnnamedFiles() ? 0 : 1; }) != 0)
+        GTEST_SKIP() << "this system refuses seccomp filters";
     const std::string filler = std::string(256 * 1024, ';') + "\r\n";
     const std::string three = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n" + filler;
     const std::string five = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n" + filler;
@@ -350,12 +388,14 @@ TEST_F(FaultInjection, KilledWritesLeaveTheOldOrTheNewText) {
     std::mt19937 random(std::random_device{}());
     const int rounds = 300;
     int otherText = 0;
+    std::size_t mostLeft = 0;
     for (int round = 0; round < rounds; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            if (!unnamed && !RefuseUnnamedFiles()) ::_exit(97);
             TIniFile ini(HostName());
             ini.WriteString(kSection, kClient, "3");
             (void)!::write(ready[1], "w", 1);  // it has begun
@@ -376,16 +416,54 @@ TEST_F(FaultInjection, KilledWritesLeaveTheOldOrTheNewText) {
         ::waitpid(child, nullptr, 0);
         std::string now = ReadBytes(CoreIni());
         ASSERT_TRUE(now == three || now == five) << "round " << round << ": " << now.size();
+        // What a killed write may leave behind: its temporary file, named after Core.ini.
+        std::size_t left = 0;
+        for (const std::string& entry : HostEntries()) {
+            if (entry == "Core.ini") continue;
+            EXPECT_TRUE(entry.starts_with(".Core.ini.") && entry.ends_with(".tmp")) << entry;
+            ++left;
+        }
+        mostLeft = std::max(mostLeft, left);
+        ASSERT_LE(left, 1u) << "round " << round << ": every next writer removes what one left";
     }
     EXPECT_EQ(otherText, 0) << "a read during a write saw another text";
-    // What a killed write may leave behind: its temporary file, named after Core.ini.
-    std::size_t left = 0;
-    for (const std::string& entry : HostEntries()) {
-        if (entry == "Core.ini") continue;
-        EXPECT_TRUE(entry.starts_with(".Core.ini.") && entry.ends_with(".tmp")) << entry;
-        ++left;
+    std::printf("%s temporary files: %d killed writes; at most %zu left behind at once\n",
+                unnamed ? "unnamed" : "named", rounds, mostLeft);
+    EXPECT_EQ(WriteOutcome(HostName(), kClient, "3"), 1);
+    EXPECT_EQ(ReadBytes(CoreIni()), three);
+    EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"})
+        << "after one more write, nothing is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultInjection, KilledWrites, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
+
+// Two writers at once each leave a whole file: every write of both succeeds, neither removes the
+// other's temporary file while it writes, and nothing is left.
+TEST_F(FaultInjection, TwoWritersAtOnceEachLeaveAWholeFile) {
+    const std::string filler = std::string(64 * 1024, ';') + "\r\n";
+    const std::string three = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n" + filler;
+    const std::string five = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n" + filler;
+    WriteBytes(CoreIni(), three);
+    pid_t writers[2];
+    for (pid_t& writer : writers) {
+        writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            int failed = 0;
+            for (int time = 0; time < 300; ++time)
+                if (WriteOutcome(HostName(), kClient, time % 2 ? "3" : "5") != 1) ++failed;
+            ::_exit(failed == 0 ? 0 : 1);
+        }
     }
-    std::printf("%d killed writes; %zu temporary files left behind\n", rounds, left);
+    for (pid_t writer : writers) {
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write succeeds";
+    }
+    std::string now = ReadBytes(CoreIni());
+    EXPECT_TRUE(now == three || now == five) << now.size();
+    EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"});
 }
 
 // The store under the same kind of failure.

@@ -8,15 +8,19 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Exception.h"
+#include "platform/FileContent.h"
 #include "platform/IniFile.h"
+#include "platform/NativeFile_win32.h"
 #include "platform/Utf16_win32.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
@@ -100,6 +104,23 @@ int WriteOutcome(const std::string& name, const char* key = kClient, const char*
     return error == "Unable to write to " + name ? 0 : 2;
 }
 
+// Holds a file open as another program may: reading it and letting others read and delete it,
+// not write it. Wine renames over such a file, so only the writer's own check refuses the write.
+HANDLE HoldWithoutWriteSharing(const std::string& path) {
+    return ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// Both ways of putting an existing file in place: the one the program takes under Wine (one
+// MoveFileExW) and the one it takes on Windows (ReplaceFileW with a backup name), which a test
+// can choose only through this seam.
+struct Way {
+    const char* name;
+    ReplaceWay way;
+};
+constexpr Way kWays[] = {{"one move", ReplaceWay::OneMove},
+                         {"ReplaceFileW", ReplaceWay::ReplaceFile}};
+
 // Undoes what a case did with the Unix tools, on every way out of it.
 class UnixUndo {
 public:
@@ -178,29 +199,78 @@ TEST_F(WindowsWriterFaults, RefusedWritesLeaveTheFileUnchangedAndNothingBehind) 
              held.push_back(file);
              return true;
          }},
+        {"held open by another program that shares reading and deleting, not writing",
+         [&](UnixUndo&, std::vector<HANDLE>& held) {
+             HANDLE file = HoldWithoutWriteSharing(CoreIni());
+             if (file == INVALID_HANDLE_VALUE) return false;
+             held.push_back(file);
+             return true;
+         }},
         {"the file and its folder immutable",
          [&](UnixUndo& unix, std::vector<HANDLE>&) {
              return unix.Shut(CoreIni()) && unix.Shut(host_);
          }},
     };
-    for (const Row& row : rows) {
-        WriteBytes(CoreIni(), before_);
-        {
-            UnixUndo unix;
-            std::vector<HANDLE> held;
-            bool prepared = row.prepare(unix, held);
-            if (prepared) {
-                EXPECT_EQ(WriteOutcome(CoreIni()), 0) << row.what;
+    for (const Way& way : kWays) {
+        auto files = WindowsFileSystem(way.way);
+        ScopedFileSystem use(*files);
+        for (const Row& row : rows) {
+            WriteBytes(CoreIni(), before_);
+            {
+                UnixUndo unix;
+                std::vector<HANDLE> held;
+                bool prepared = row.prepare(unix, held);
+                if (prepared) {
+                    EXPECT_EQ(WriteOutcome(CoreIni()), 0) << row.what << ", " << way.name;
+                }
+                for (HANDLE file : held) ::CloseHandle(file);
+                if (!prepared) {
+                    std::printf("skipped here: %s\n", row.what);
+                    continue;
+                }
             }
-            for (HANDLE file : held) ::CloseHandle(file);
-            if (!prepared) {
-                std::printf("skipped here: %s\n", row.what);
-                continue;
-            }
+            ::SetFileAttributesW(Wide(CoreIni()).c_str(), FILE_ATTRIBUTE_NORMAL);
+            EXPECT_EQ(ReadBytes(CoreIni()), before_) << row.what << ", " << way.name;
+            EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"})
+                << row.what << ", " << way.name;
         }
+    }
+}
+
+// A folder named Core.ini is reported as a folder, by the read and by the replace alike, not as a
+// file we may not open (which below Program Files would make a user's copy).
+TEST_F(WindowsWriterFaults, AFolderNamedCoreIniIsAFolder) {
+    fs::create_directory(CoreIni());
+    FileContent content;
+    EXPECT_EQ(ReadFileContent(CoreIni(), content),
+              std::error_code(ERROR_DIRECTORY, std::system_category()));
+    EXPECT_EQ(ReplaceFileContent(CoreIni(), after_, ""),
+              std::error_code(ERROR_DIRECTORY, std::system_category()));
+    EXPECT_EQ(WriteOutcome(CoreIni()), 0);
+    EXPECT_TRUE(fs::is_directory(CoreIni()));
+    EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"});
+}
+
+// The file's attributes stay with it: a system Core.ini stays a system file, and a hidden one
+// hidden where Wine keeps that attribute at all (for a name without a leading dot, Wine 8 may
+// not: then the row is skipped). Only the program's own way under Wine keeps them; Wine's
+// ReplaceFileW, two renames, keeps nothing a rename would not, where Windows' keeps them all.
+TEST_F(WindowsWriterFaults, TheFilesAttributesAreKept) {
+    for (DWORD attribute : {FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN,
+                            FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN}) {
+        WriteBytes(CoreIni(), before_);
+        ASSERT_TRUE(::SetFileAttributesW(Wide(CoreIni()).c_str(), attribute));
+        if ((::GetFileAttributesW(Wide(CoreIni()).c_str()) & attribute) != attribute) {
+            std::printf("Wine keeps no attribute %lu here\n",
+                        static_cast<unsigned long>(attribute));
+            continue;
+        }
+        EXPECT_EQ(WriteOutcome(CoreIni()), 1) << attribute;
+        EXPECT_EQ(ReadBytes(CoreIni()), after_) << attribute;
+        EXPECT_EQ(::GetFileAttributesW(Wide(CoreIni()).c_str()) & attribute, attribute)
+            << attribute;
         ::SetFileAttributesW(Wide(CoreIni()).c_str(), FILE_ATTRIBUTE_NORMAL);
-        EXPECT_EQ(ReadBytes(CoreIni()), before_) << row.what;
-        EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << row.what;
+        EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << attribute;
     }
 }
 
@@ -227,6 +297,25 @@ TEST_F(WindowsWriterFaults, AFolderThatTakesNoNewFileGetsTheFileRewrittenInPlace
         EXPECT_EQ(ReadBytes(CoreIni()), row.edited) << row.what;
         EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << row.what;
     }
+}
+
+// A failed rewrite in place is undone: a folder that takes no new file, on a small drive with too
+// little room for the longer text. The file grows first (Wine's SetEndOfFile reserves nothing),
+// so the write itself runs out of room half-way, and the old bytes are written back.
+TEST_F(WindowsWriterFaults, AFailedRewriteInPlaceIsUndone) {
+    UnixUndo unix;
+    std::string drive = unix.SmallDisk(host_, 256 * 1024);
+    if (drive.empty()) GTEST_SKIP() << "mounting a tmpfs refused here";
+    // The new key goes before the filler section, so the whole tail is written anew.
+    const std::string big = before_ + "[VIDEO]\r\n" + std::string(100 * 1024, ';') + "\r\n";
+    const std::string name = drive + "Core.ini";
+    WriteBytes(name, big);
+    WriteBytes(drive + "filler", std::string(136 * 1024, 'x'));  // leaves about 16 KB
+    if (!unix.Shut(drive)) GTEST_SKIP() << "chattr +i refused here";
+    const std::string value(64 * 1024, '7');
+    EXPECT_EQ(WriteOutcome(name, "a_key_before_everything", value.c_str()), 0);
+    EXPECT_EQ(ReadBytes(name), big);
+    EXPECT_EQ(TempFolder::EntriesOf(drive), (std::vector<std::string>{"Core.ini", "filler"}));
 }
 
 // A real full disk: a small tmpfs mapped as a drive of the prefix.
@@ -271,6 +360,106 @@ TEST_F(WindowsWriterFaults, ASymlinkIsWrittenThroughOrLeftAsItWas) {
     EXPECT_EQ(TempFolder::EntriesOf(dir_.Path() + "\\real"), std::vector<std::string>{"Core.ini"});
 }
 
+// ReplaceFileW's documented results, fed to the code that mends them through the seam: each ends
+// with the old bytes under Core.ini and nothing beside it. The stand-ins do to the files what
+// Windows documents for each result. Wine's own ReplaceFileW runs the success.
+std::wstring gBackup;     // the backup name the writer passed, "" for none
+HANDLE gStuck = nullptr;  // the backup, held so that it cannot be moved back
+
+BOOL WINAPI RemoveReplacedFails(LPCWSTR, LPCWSTR, LPCWSTR backup, DWORD, LPVOID, LPVOID) {
+    gBackup = backup ? backup : L"";
+    ::SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+    return FALSE;
+}
+
+// With a backup name both files keep their names (this one made the backup copy first); without
+// one the replaced file is gone.
+BOOL WINAPI MoveReplacementFails(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, LPVOID, LPVOID) {
+    gBackup = backup ? backup : L"";
+    if (backup)
+        ::CopyFileW(replaced, backup, TRUE);
+    else
+        ::DeleteFileW(replaced);
+    ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    return FALSE;
+}
+
+// The replaced file went to the backup name; the replacement kept its own.
+BOOL WINAPI MoveReplacement2Fails(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, LPVOID,
+                                  LPVOID) {
+    gBackup = backup ? backup : L"";
+    if (backup) ::MoveFileW(replaced, backup);
+    ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+    return FALSE;
+}
+
+BOOL WINAPI MoveReplacement2FailsAndTheBackupStays(LPCWSTR replaced, LPCWSTR replacement,
+                                                   LPCWSTR backup, DWORD flags, LPVOID exclude,
+                                                   LPVOID reserved) {
+    MoveReplacement2Fails(replaced, replacement, backup, flags, exclude, reserved);
+    gStuck = ::CreateFileW(backup, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+    return FALSE;
+}
+
+BOOL WINAPI AnotherError(LPCWSTR, LPCWSTR, LPCWSTR backup, DWORD, LPVOID, LPVOID) {
+    gBackup = backup ? backup : L"";
+    ::SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
+}
+
+TEST_F(WindowsWriterFaults, EachResultOfReplaceFileLeavesTheOldBytes) {
+    struct Row {
+        const char* what;
+        ReplaceFileCall call;
+    };
+    const Row rows[] = {
+        {"ERROR_UNABLE_TO_REMOVE_REPLACED", RemoveReplacedFails},
+        {"ERROR_UNABLE_TO_MOVE_REPLACEMENT", MoveReplacementFails},
+        {"ERROR_UNABLE_TO_MOVE_REPLACEMENT_2", MoveReplacement2Fails},
+        {"another error", AnotherError},
+    };
+    for (const Row& row : rows) {
+        WriteBytes(CoreIni(), before_);
+        gBackup.clear();
+        auto files = WindowsFileSystem(ReplaceWay::ReplaceFile, row.call);
+        ScopedFileSystem use(*files);
+        EXPECT_EQ(WriteOutcome(CoreIni()), 0) << row.what;
+        EXPECT_FALSE(gBackup.empty()) << row.what << ": a backup name is passed";
+        EXPECT_EQ(ReadBytes(CoreIni()), before_) << row.what;
+        EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << row.what;
+    }
+    auto files = WindowsFileSystem(ReplaceWay::ReplaceFile);
+    ScopedFileSystem use(*files);
+    EXPECT_EQ(WriteOutcome(CoreIni()), 1) << "Wine's own ReplaceFileW";
+    EXPECT_EQ(ReadBytes(CoreIni()), after_);
+    EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"});
+}
+
+// Where the target went to the backup name and even the move back fails, the backup stays: it
+// holds the only old bytes. The next write moves it back before it reads.
+TEST_F(WindowsWriterFaults, ABackupThatCannotBeMovedBackStaysUntilTheNextWrite) {
+    WriteBytes(CoreIni(), before_);
+    {
+        auto files =
+            WindowsFileSystem(ReplaceWay::ReplaceFile, MoveReplacement2FailsAndTheBackupStays);
+        ScopedFileSystem use(*files);
+        EXPECT_EQ(WriteOutcome(CoreIni()), 0);
+    }
+    ASSERT_NE(gStuck, INVALID_HANDLE_VALUE);
+    ASSERT_NE(gStuck, nullptr);
+    ::CloseHandle(gStuck);
+    const std::vector<std::string> entries = HostEntries();
+    ASSERT_EQ(entries.size(), 1u) << "the backup alone, no temporary file";
+    EXPECT_TRUE(entries[0].starts_with(".Core.ini.") && entries[0].ends_with(".old")) << entries[0];
+    EXPECT_EQ(ReadBytes(host_ + "\\" + entries[0]), before_);
+
+    EXPECT_EQ(WriteOutcome(CoreIni()), 1);
+    EXPECT_EQ(ReadBytes(CoreIni()), after_) << "the old text, edited";
+    EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"});
+}
+
 // The virtual store's rules on top of the writer, with the folders Windows virtualizes named by
 // this test's own environment: Program Files in the test folder, the store below it or on a
 // small disk.
@@ -301,6 +490,25 @@ TEST_F(WindowsWriterVirtualStore, AReadOnlyFileStaysRefusedAndGetsNoCopy) {
     EXPECT_FALSE(fs::exists(dir_.Path() + "\\local")) << "neither a copy nor its folders";
 }
 
+// Only a refusal of access makes a user's copy: a Core.ini there held open by another program,
+// or a folder of that name, fails with no copy, as a full disk does (the next test).
+TEST_F(WindowsWriterVirtualStore, OnlyARefusalOfAccessMakesACopy) {
+    UseStoreIn(dir_.Path() + "\\local");
+    WriteBytes(Real(), before_);
+    HANDLE held = HoldWithoutWriteSharing(Real());
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(WriteOutcome(Real()), 0) << "held open";
+    ::CloseHandle(held);
+    EXPECT_EQ(ReadBytes(Real()), before_);
+    EXPECT_FALSE(fs::exists(dir_.Path() + "\\local"))
+        << "held open: neither a copy nor its folders";
+
+    fs::remove(Real());
+    fs::create_directory(Real());
+    EXPECT_EQ(WriteOutcome(Real()), 0) << "a folder";
+    EXPECT_FALSE(fs::exists(dir_.Path() + "\\local")) << "a folder: neither a copy nor its folders";
+}
+
 // A refused write makes the copy, which is then written; where writing into the copy fails (a
 // full disk here), the copy goes again and the real file is as it was.
 TEST_F(WindowsWriterVirtualStore, ACopyWhoseWriteFailsGoesAgain) {
@@ -325,72 +533,198 @@ TEST_F(WindowsWriterVirtualStore, ACopyWhoseWriteFailsGoesAgain) {
     EXPECT_EQ(ReadBytes(Real()), big) << "the real file is not touched";
 }
 
+// Starts ProfileWriter.exe with the arguments given, its output into the pipe whose read end is
+// returned in output; the process handle, or nullptr when it did not start. Wine on a busy
+// machine now and then fails to start a process at all; that is no write, so it is tried again.
+HANDLE StartWriter(const std::wstring& arguments, HANDLE& output) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return nullptr;
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process{};
+    std::wstring line = L"\"" + WriterExe() + L"\" " + arguments;
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt > 0) ::Sleep(200);
+        started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   nullptr, &startup, &process);
+    }
+    ::CloseHandle(writeEnd);
+    if (!started) {
+        ::CloseHandle(readEnd);
+        return nullptr;
+    }
+    ::CloseHandle(process.hThread);
+    output = readEnd;
+    return process.hProcess;
+}
+
 // A writer killed at random moments leaves Core.ini as exactly the old or the new text. The
 // writer is ProfileWriter.exe, which sets the client key to 3 and 5 in turn without end; each
 // round reads the file a random number of times while it writes (every read that opens it must
 // see one of the two texts too), then ends it with TerminateProcess, which under Wine kills its
-// process at once.
-TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewText) {
+// process at once. It runs both ways of putting the file in place. Each next writer removes what
+// the killed one left beside Core.ini, so at the end at most the last one's files are there, and
+// after one more write that is not killed, none.
+//
+// Where Wine differs: its ReplaceFileW is two renames, the old file to the backup name and then
+// the new one in, so a write killed between them leaves no Core.ini, the old text under the
+// backup name and the new one under the temporary name (two files). The next write moves the
+// backup back before it reads, which this test checks at once; on Windows, and in the program's
+// own way under Wine, Core.ini is always there.
+TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewTextAndAtMostOneFileBehind) {
+    for (const Way& way : kWays) {
+        const bool wineReplaceFile = way.way == ReplaceWay::ReplaceFile;
+        TempFolder dir;
+        const std::string name = dir.Path() + "\\Core.ini";
+        const std::string filler = std::string(256 * 1024, ';') + "\r\n";
+        const std::string three = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n" + filler;
+        const std::string five = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n" + filler;
+        WriteBytes(name, three);
+        std::mt19937 random(std::random_device{}());
+        const int rounds = 200;
+        int otherText = 0, missing = 0;
+        std::size_t mostLeft = 0;
+        const std::wstring arguments = std::wstring(wineReplaceFile ? L"--replace-file " : L"") +
+                                       L"--forever \"" + Wide(name) + L"\"";
+        for (int round = 0; round < rounds; ++round) {
+            HANDLE output = nullptr;
+            HANDLE process = StartWriter(arguments, output);
+            ASSERT_NE(process, nullptr)
+                << way.name << ", round " << round << ": the writer did not start";
+            char ready[8] = {};
+            DWORD got = 0;
+            ::ReadFile(output, ready, sizeof ready - 1, &got, nullptr);  // "writing": it has begun
+            for (int reads = static_cast<int>(random() % 8); reads > 0; --reads) {
+                std::string seen = ReadBytes(name);
+                // A read may find the file in use for a moment (Wine opens the name being
+                // replaced to check it) and get nothing; what it does read must be whole.
+                if (!seen.empty() && seen != three && seen != five) ++otherText;
+            }
+            ::TerminateProcess(process, 9);
+            ::WaitForSingleObject(process, INFINITE);
+            ::CloseHandle(process);
+            ::CloseHandle(output);
+            std::vector<std::string> left;
+            for (const std::string& entry : dir.Entries())
+                if (entry != "Core.ini") left.push_back(entry);
+            for (const std::string& entry : left) {
+                const bool backup = wineReplaceFile && entry.ends_with(".old");
+                EXPECT_TRUE(entry.starts_with(".Core.ini.") && (entry.ends_with(".tmp") || backup))
+                    << way.name << ": " << entry;
+            }
+            if (wineReplaceFile && !fs::exists(name)) {
+                ++missing;
+                std::string backup;
+                for (const std::string& entry : left)
+                    if (entry.ends_with(".old")) backup = ReadBytes(dir.Path() + "\\" + entry);
+                ASSERT_TRUE(backup == three || backup == five)
+                    << way.name << ", round " << round << ": no Core.ini and no old text";
+                FileContent moved;
+                ASSERT_FALSE(ReadFileContent(name, moved));
+                EXPECT_EQ(moved.bytes, backup) << "the next read moves the backup back";
+            }
+            mostLeft = std::max(mostLeft, left.size());
+            std::string now = ReadBytes(name);
+            ASSERT_TRUE(now == three || now == five)
+                << way.name << ", round " << round << ": " << now.size();
+            // Every next writer removed what the one before left: never more than one write's.
+            ASSERT_LE(left.size(), wineReplaceFile ? 2u : 1u) << way.name << ", round " << round;
+        }
+        EXPECT_EQ(otherText, 0) << way.name << ": a read during a write saw another text";
+        std::printf(
+            "%s: %d killed writes; at most %zu files left behind at once; %d times no "
+            "Core.ini\n",
+            way.name, rounds, mostLeft, missing);
+        if (!wineReplaceFile) {
+            EXPECT_EQ(missing, 0) << way.name;
+        }
+
+        auto files = WindowsFileSystem(way.way);
+        ScopedFileSystem use(*files);
+        EXPECT_EQ(WriteOutcome(name, kClient, "3"), 1) << way.name;
+        EXPECT_EQ(ReadBytes(name), three) << way.name;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"})
+            << way.name << ": after one more write, nothing is left";
+    }
+}
+
+// A temporary file of a writer whose process still runs is not removed, even where the writer
+// holds it open no longer (between closing it and putting it in place, which no share mode can
+// cover); once that process has ended, the next write removes it.
+TEST(WindowsWriterKilled, ALiveWritersTemporaryFileIsNotRemoved) {
+    TempFolder other, dir;
+    const std::string name = dir.Path() + "\\Core.ini";
+    const std::string text = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
+    WriteBytes(other.Path() + "\\Core.ini", text);
+    WriteBytes(name, text);
+    HANDLE output = nullptr;
+    const std::wstring arguments = L"--forever \"" + Wide(other.Path() + "\\Core.ini") + L"\"";
+    HANDLE writer = StartWriter(arguments, output);
+    ASSERT_NE(writer, nullptr);
+    char ready[8] = {};
+    DWORD got = 0;
+    ::ReadFile(output, ready, sizeof ready - 1, &got, nullptr);
+    const std::string left = ".Core.ini." + std::to_string(::GetProcessId(writer)) + "-0-1.tmp";
+    WriteBytes(dir.Path() + "\\" + left, "new");
+    EXPECT_EQ(WriteOutcome(name, kClient, "5"), 1);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{left, "Core.ini"})) << "its writer runs";
+    ::TerminateProcess(writer, 9);
+    ::WaitForSingleObject(writer, INFINITE);
+    ::CloseHandle(writer);
+    ::CloseHandle(output);
+    EXPECT_EQ(WriteOutcome(name, kClient, "3"), 1);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"}) << "its writer has ended";
+}
+
+// Two writers at once each leave a whole file, and neither removes the other's temporary file
+// while it writes. Where Windows differs from Linux: a file cannot be renamed over one that is
+// open (Wine refuses it whatever the sharing, Windows unless the holder shares deleting), so a
+// write may fail with the program's error while the other writer reads Core.ini; that write then
+// leaves the file as it was.
+TEST(WindowsWriterKilled, TwoWritersAtOnceEachLeaveAWholeFile) {
     TempFolder dir;
     const std::string name = dir.Path() + "\\Core.ini";
-    const std::string filler = std::string(256 * 1024, ';') + "\r\n";
+    const std::string filler = std::string(64 * 1024, ';') + "\r\n";
     const std::string three = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n" + filler;
     const std::string five = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n" + filler;
     WriteBytes(name, three);
-    std::mt19937 random(std::random_device{}());
-    const int rounds = 200;
-    int otherText = 0;
-    for (int round = 0; round < rounds; ++round) {
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        HANDLE readEnd = nullptr, writeEnd = nullptr;
-        ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, &inherit, 0));
-        ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = writeEnd;
-        startup.hStdError = writeEnd;
-        PROCESS_INFORMATION process{};
-        std::wstring line = L"\"" + WriterExe() + L"\" --forever \"" + Wide(name) + L"\"";
-        // Wine on a busy machine now and then fails to start a process at all; that is no
-        // write, so it is tried again rather than counted.
-        bool started = false;
-        DWORD startError = 0;
-        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-            if (attempt > 0) ::Sleep(200);
-            started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                       nullptr, &startup, &process);
-            if (!started) startError = ::GetLastError();
-        }
-        ASSERT_TRUE(started) << "round " << round << ": the writer did not start, error "
-                             << startError;
-        ::CloseHandle(writeEnd);
-        ::CloseHandle(process.hThread);
-        char ready[8] = {};
+    HANDLE outputs[2] = {}, processes[2] = {};
+    for (int writer = 0; writer < 2; ++writer) {
+        processes[writer] = StartWriter(L"--repeat 100 \"" + Wide(name) + L"\"", outputs[writer]);
+        ASSERT_NE(processes[writer], nullptr) << "writer " << writer << " did not start";
+    }
+    int refused = 0;
+    for (int writer = 0; writer < 2; ++writer) {
+        std::string said;
+        char buffer[4096];
         DWORD got = 0;
-        ::ReadFile(readEnd, ready, sizeof ready - 1, &got, nullptr);  // "writing": it has begun
-        for (int reads = static_cast<int>(random() % 8); reads > 0; --reads) {
-            std::string seen = ReadBytes(name);
-            // A read may find the file in use for a moment (Wine opens the name being replaced
-            // to check it) and get nothing; what it does read must be whole.
-            if (!seen.empty() && seen != three && seen != five) ++otherText;
+        while (::ReadFile(outputs[writer], buffer, sizeof buffer, &got, nullptr) && got > 0)
+            said.append(buffer, got);
+        ::WaitForSingleObject(processes[writer], INFINITE);
+        ::CloseHandle(processes[writer]);
+        ::CloseHandle(outputs[writer]);
+        std::istringstream lines(said);
+        int writes = 0;
+        for (std::string line; std::getline(lines, line); ++writes) {
+            if (line.ends_with('\r')) line.pop_back();
+            if (line != "ok") {
+                EXPECT_EQ(line, "Unable to write to " + name) << "writer " << writer;
+                ++refused;
+            }
         }
-        ::TerminateProcess(process.hProcess, 9);
-        ::WaitForSingleObject(process.hProcess, INFINITE);
-        ::CloseHandle(process.hProcess);
-        ::CloseHandle(readEnd);
-        std::string now = ReadBytes(name);
-        ASSERT_TRUE(now == three || now == five) << "round " << round << ": " << now.size();
+        EXPECT_EQ(writes, 100) << "writer " << writer;
     }
-    EXPECT_EQ(otherText, 0) << "a read during a write saw another text";
-    // What a killed write may leave behind: its temporary file, named after Core.ini.
-    std::size_t left = 0;
-    for (const std::string& entry : dir.Entries()) {
-        if (entry == "Core.ini") continue;
-        EXPECT_TRUE(entry.starts_with(".Core.ini.") && entry.ends_with(".tmp")) << entry;
-        ++left;
-    }
-    std::printf("%d killed writes; %zu temporary files left behind\n", rounds, left);
+    std::printf("two writers at once: %d of 200 writes refused while the other held the file\n",
+                refused);
+    std::string now = ReadBytes(name);
+    EXPECT_TRUE(now == three || now == five) << now.size();
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"});
 }
 
 }  // namespace

@@ -4,13 +4,20 @@
 //                             each it prints "ok" or the error text on a line of its own
 //   ProfileWriter --forever FILE   sets the client key to 3, 5, 3, ... until killed, so the
 //                             file is always one of two texts; "writing" once the first is done
+//   ProfileWriter --repeat N FILE  sets the client key to 5, 3, 5, ... N times, for writers
+//                             running at once; for each write "ok" or the error text
+// --replace-file first: an existing file is put in place with ReplaceFileW, as on Windows,
+// instead of the one move the program makes under Wine.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/NativeFile_win32.h"
 #include "platform/Utf16_win32.h"
 
 namespace {
@@ -27,6 +34,27 @@ void SetBoth(const std::string& file, const std::string& value) {
 int wmain(int argc, wchar_t** argv);
 
 int wmain(int argc, wchar_t** argv) {
+    std::unique_ptr<vorsilan::NativeFileSystem> windowsWay;
+    std::optional<vorsilan::ScopedFileSystem> useWindowsWay;
+    if (argc > 1 && std::wstring(argv[1]) == L"--replace-file") {
+        windowsWay = vorsilan::WindowsFileSystem(vorsilan::ReplaceWay::ReplaceFile);
+        useWindowsWay.emplace(*windowsWay);
+        --argc;
+        ++argv;
+    }
+    if (argc == 4 && std::wstring(argv[1]) == L"--repeat") {
+        const vorsilan::TIniFile ini(vorsilan::Utf8(argv[3]));
+        for (int time = 0; time < std::stoi(argv[2]); ++time) {
+            try {
+                const char* value = time % 2 ? "3" : "5";
+                ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", value);
+                std::printf("ok\n");
+            } catch (const vorsilan::Exception& error) {
+                std::printf("%s\n", error.Message().c_str());
+            }
+        }
+        return 0;
+    }
     if (argc == 3 && std::wstring(argv[1]) == L"--forever") {
         const vorsilan::TIniFile ini(vorsilan::Utf8(argv[2]));
         ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
@@ -38,7 +66,9 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: ProfileWriter LIST | ProfileWriter --forever FILE\n");
+        std::fprintf(stderr,
+                     "usage: ProfileWriter [--replace-file] LIST | --forever FILE | "
+                     "--repeat N FILE\n");
         return 2;
     }
     std::ifstream list(std::filesystem::path(argv[1]), std::ios::binary);

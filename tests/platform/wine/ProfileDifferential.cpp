@@ -4,7 +4,8 @@
 // every file before and after. Each case must read the new value for both keys, every other
 // (section, key) as before, and keep every line outside the edit byte for byte.
 // With --writer, the Windows build's writer (ProfileWriter.exe, our TIniFile cross-built) sets
-// both keys in a third copy of each case under Wine, and that copy must come out byte for byte
+// both keys in a third copy of each case under Wine, and again in a fourth putting each file in
+// place with ReplaceFileW, as on Windows (--replace-file); each copy must come out byte for byte
 // as the Linux writer's, and read the same.
 //   vorsilan_profile_differential --wine WINE --reader ProfileReader.exe
 //                                 [--writer ProfileWriter.exe] [--cases N] [--seed S]
@@ -282,16 +283,17 @@ std::string OnePlaceChanged(const std::string& beforeBytes, const std::string& a
     return "";
 }
 
-// Runs a Windows program under Wine with one argument, its output going to outputPath; true when
+// Runs a Windows program under Wine with its arguments, its output going to outputPath; true when
 // it ran and exited with 0.
-bool RunUnderWine(const std::string& wine, const std::string& program, const std::string& argument,
-                  const std::string& outputPath) {
+bool RunUnderWine(const std::string& wine, const std::string& program,
+                  std::vector<std::string> arguments, const std::string& outputPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    std::vector<char*> argv = {const_cast<char*>(wine.c_str()), const_cast<char*>(program.c_str()),
-                               const_cast<char*>(argument.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(wine.c_str()), const_cast<char*>(program.c_str())};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t child = 0;
     int status = 0;
     bool ran = posix_spawnp(&child, wine.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
@@ -350,28 +352,42 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
     for (std::size_t t = 0; t < threads; ++t) writers.emplace_back(writeCases, t, threads);
     for (std::thread& writer : writers) writer.join();
 
-    // The Windows build's writer on a third copy of each case, all in one Wine start.
-    auto exePath = [&](std::size_t i) { return work + "/c" + std::to_string(i) + "-exe.ini"; };
-    std::vector<std::string> exeOutcomes;
-    if (!writer.empty()) {
+    // The Windows build's writer on a third copy of each case, all in one Wine start, and on a
+    // fourth through ReplaceFileW, the way it replaces a file on Windows.
+    struct WindowsWriter {
+        std::string name, option, suffix;
+        std::vector<std::string> outcomes = {};
+        std::size_t differs = 0;
+    };
+    std::vector<WindowsWriter> exes;
+    if (!writer.empty())
+        exes = {{"the Windows writer", "", "-exe.ini"},
+                {"the Windows writer through ReplaceFileW", "--replace-file", "-exe-replace.ini"}};
+    auto exePath = [&](const WindowsWriter& exe, std::size_t i) {
+        return work + "/c" + std::to_string(i) + exe.suffix;
+    };
+    for (WindowsWriter& exe : exes) {
         const std::string writerList = work + "/writer-list";
         {
             std::ofstream out(writerList, std::ios::binary);
             for (std::size_t i = 0; i < count; ++i) {
-                WriteAll(exePath(i), cases[i].before);
-                out << cases[i].value << " " << WindowsName(exePath(i)) << "\n";
+                WriteAll(exePath(exe, i), cases[i].before);
+                out << cases[i].value << " " << WindowsName(exePath(exe, i)) << "\n";
             }
         }
-        if (!RunUnderWine(wine, writer, WindowsName(writerList), work + "/written")) {
-            std::fprintf(stderr, "the Windows writer did not run; work folder %s\n", work.c_str());
+        std::vector<std::string> arguments = {WindowsName(writerList)};
+        if (!exe.option.empty()) arguments.insert(arguments.begin(), exe.option);
+        if (!RunUnderWine(wine, writer, arguments, work + "/written")) {
+            std::fprintf(stderr, "%s did not run; work folder %s\n", exe.name.c_str(),
+                         work.c_str());
             return 2;
         }
         std::istringstream written(ReadAll(work + "/written"));
         for (std::string line; std::getline(written, line);) {
             if (line.ends_with('\r')) line.pop_back();  // the console's text mode
-            exeOutcomes.push_back(line);
+            exe.outcomes.push_back(line);
         }
-        exeOutcomes.resize(count, "(no answer)");
+        exe.outcomes.resize(count, "(no answer)");
     }
 
     const std::string list = work + "/list";
@@ -380,7 +396,8 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
         out << "\n";  // no extra key names
         for (const Case& c : cases)
             out << WindowsName(c.beforePath) << "\n" << WindowsName(c.afterPath) << "\n";
-        for (std::size_t i = 0; i < exeOutcomes.size(); ++i) out << WindowsName(exePath(i)) << "\n";
+        for (const WindowsWriter& exe : exes)
+            for (std::size_t i = 0; i < count; ++i) out << WindowsName(exePath(exe, i)) << "\n";
     }
 
     // One Wine start for the whole batch; its output goes to a file.
@@ -456,36 +473,36 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
         if (changed) ++otherChanged;
     }
 
-    // The Windows build's copy: the same outcome, the same bytes, the same reading as the Linux
+    // The Windows build's copies: the same outcome, the same bytes, the same reading as the Linux
     // writer's, which the checks above judged.
-    std::size_t exeDiffers = 0;
-    for (std::size_t i = 0; i < exeOutcomes.size(); ++i) {
-        Case& c = cases[i];
-        const bool linuxRefused = c.problem.starts_with("refused: ");
-        const std::string expected =
-            linuxRefused ? "Unable to write to " + WindowsName(exePath(i)) : "ok";
-        const std::string exeBytes = ReadAll(exePath(i));
-        std::string problem;
-        if (exeOutcomes[i] != expected) {
-            problem = " the Windows writer answered \"" + exeOutcomes[i] + "\";";
-        } else if (exeBytes != (linuxRefused ? c.before : ReadAll(c.afterPath))) {
-            problem = " the Windows writer's bytes differ;";
-        } else {
-            auto exe = readings.find(WindowsName(exePath(i)));
-            auto after = readings.find(WindowsName(linuxRefused ? c.beforePath : c.afterPath));
-            if (exe == readings.end() || after == readings.end() ||
-                exe->second.sections != after->second.sections ||
-                exe->second.values != after->second.values)
-                problem = " the reader saw the Windows writer's file differently;";
+    for (WindowsWriter& exe : exes) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Case& c = cases[i];
+            const bool linuxRefused = c.problem.starts_with("refused: ");
+            const std::string expected =
+                linuxRefused ? "Unable to write to " + WindowsName(exePath(exe, i)) : "ok";
+            const std::string exeBytes = ReadAll(exePath(exe, i));
+            std::string problem;
+            if (exe.outcomes[i] != expected) {
+                problem = " " + exe.name + " answered \"" + exe.outcomes[i] + "\";";
+            } else if (exeBytes != (linuxRefused ? c.before : ReadAll(c.afterPath))) {
+                problem = " " + exe.name + "'s bytes differ;";
+            } else {
+                auto read = readings.find(WindowsName(exePath(exe, i)));
+                auto after = readings.find(WindowsName(linuxRefused ? c.beforePath : c.afterPath));
+                if (read == readings.end() || after == readings.end() ||
+                    read->second.sections != after->second.sections ||
+                    read->second.values != after->second.values)
+                    problem = " the reader saw " + exe.name + "'s file differently;";
+            }
+            if (!problem.empty()) {
+                ++exe.differs;
+                c.problem += problem;
+            }
         }
-        if (!problem.empty()) {
-            ++exeDiffers;
-            c.problem += problem;
-        }
+        std::printf("%s: %zu cases, %zu unlike the Linux writer's\n", exe.name.c_str(), count,
+                    exe.differs);
     }
-    if (!writer.empty())
-        std::printf("the Windows writer: %zu cases, %zu unlike the Linux writer's\n",
-                    exeOutcomes.size(), exeDiffers);
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace vorsilan {
+
+// The small native-file interface under the one portable writer (FileContent.cpp): what the
+// writer asks of the system, one implementation per system (NativeFile_posix.cpp,
+// NativeFile_win32.cpp). It is also the seam through which tests make faults the system will not
+// make on request (a short write, a failing flush): they wrap the system's implementation and
+// hand the wrapper to ScopedFileSystem. Paths are native paths in UTF-8.
+
+// One open file.
+class NativeFile {
+public:
+    virtual ~NativeFile() = default;
+    // Reads the next bytes from where the last read ended into buffer; got 0 at the end.
+    virtual std::error_code Read(char* buffer, std::size_t size, std::size_t& got) = 0;
+    // Writes a first part of bytes at offset, written bytes long: all of them, or fewer (a short
+    // write), or none where the disk is full.
+    virtual std::error_code WriteAt(std::uint64_t offset, std::string_view bytes,
+                                    std::size_t& written) = 0;
+    // Makes the file size bytes long; growing reserves the space where the system can.
+    virtual std::error_code Resize(std::uint64_t size) = 0;
+    // Has the system put the written bytes on the disk.
+    virtual std::error_code Flush() = 0;
+    // Closes the file, reporting what only the close reports; idempotent.
+    virtual std::error_code Close() = 0;
+    // The system's own file under any wrapping, for the calls that need its descriptor.
+    virtual NativeFile& Native() { return *this; }
+};
+
+// The file a write replaces, as FindTarget found it.
+struct NativeTarget {
+    std::string path;  // the final target, links followed
+    bool exists = false;
+};
+
+// A temporary file, created beside its target. name is where it goes while it is put in place;
+// on Linux it has no name before that (unnamed is then true).
+struct NativeTemporary {
+    std::unique_ptr<NativeFile> file;
+    std::string name;
+    bool unnamed = false;
+};
+
+class NativeFileSystem {
+public:
+    virtual ~NativeFileSystem() = default;
+
+    // Opens path for reading, following links; file stays empty when no entry has that name. A
+    // folder of that name fails (EISDIR; ERROR_DIRECTORY on Windows).
+    virtual std::error_code OpenToRead(const std::string& path,
+                                       std::unique_ptr<NativeFile>& file) = 0;
+    // The file a write of path replaces, links followed, checked as ReplaceFileContent promises.
+    virtual std::error_code FindTarget(const std::string& path, NativeTarget& target) = 0;
+    // Creates the temporary file for target, exclusively, under temporary.name (or unnamed, to be
+    // named so only while it is put in place), holding it so that no other writer removes it.
+    // The target's permissions are given to it where the system does not keep them itself.
+    virtual std::error_code CreateTemporary(const NativeTarget& target,
+                                            NativeTemporary& temporary) = 0;
+    // Whether CreateTemporary's error means the name is taken, or that the folder takes no new
+    // file (access refused), in which case a writable target is rewritten in place.
+    virtual bool NameTaken(std::error_code error) const = 0;
+    virtual bool TakesNoNewFile(std::error_code error) const = 0;
+    // Opens the existing target for writing in place, other programs reading it meanwhile.
+    virtual std::error_code OpenInPlace(const NativeTarget& target,
+                                        std::unique_ptr<NativeFile>& file) = 0;
+    // Puts the written and flushed temporary file in place of target in one step, closing it.
+    // backup is a free name beside target where the system's replace needs one for the old file.
+    // On failure target keeps its old bytes (under the backup name only where the system's
+    // replace moved it there and even the move back failed); the temporary file is left to
+    // Discard.
+    virtual std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
+                                    const std::string& backup) = 0;
+    // Closes and removes the temporary file after a failure.
+    virtual void Discard(NativeTemporary& temporary) = 0;
+
+    // The names in folder that start with prefix.
+    virtual std::error_code List(const std::string& folder, std::string_view prefix,
+                                 std::vector<std::string>& names) = 0;
+    // Removes a file of ours that an earlier write left behind, unless a live writer (process,
+    // the one its name was made by) holds it; true when it is gone.
+    virtual bool RemoveUnheld(const std::string& path, unsigned long process) = 0;
+    // Moves a backup left behind back to target, where target has no file; true when done.
+    virtual bool MoveBack(const std::string& backup, const std::string& target,
+                          unsigned long process) = 0;
+    // This process's id, for the names of its files.
+    virtual unsigned long ProcessId() const = 0;
+    // Where a name starts in a native path: after its last separator.
+    virtual std::size_t NameStart(const std::string& path) const = 0;
+};
+
+// The system's own implementation, which the program uses.
+NativeFileSystem& SystemFileSystem();
+
+// The implementation ReadFileContent and ReplaceFileContent use: the system's, unless a test
+// gave another for a while.
+NativeFileSystem& CurrentFileSystem();
+
+// For tests: makes the writer use files instead of the system's own for as long as it lives.
+class ScopedFileSystem {
+public:
+    explicit ScopedFileSystem(NativeFileSystem& files);
+    ScopedFileSystem(const ScopedFileSystem&) = delete;
+    ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+    ~ScopedFileSystem();
+
+private:
+    NativeFileSystem* previous_;
+};
+
+// For tests that wrap the system: every call forwards to inner; override what should fail.
+class ForwardingFile : public NativeFile {
+public:
+    explicit ForwardingFile(std::unique_ptr<NativeFile> inner) : inner_(std::move(inner)) {}
+    std::error_code Read(char* buffer, std::size_t size, std::size_t& got) override {
+        return inner_->Read(buffer, size, got);
+    }
+    std::error_code WriteAt(std::uint64_t offset, std::string_view bytes,
+                            std::size_t& written) override {
+        return inner_->WriteAt(offset, bytes, written);
+    }
+    std::error_code Resize(std::uint64_t size) override { return inner_->Resize(size); }
+    std::error_code Flush() override { return inner_->Flush(); }
+    std::error_code Close() override { return inner_->Close(); }
+    NativeFile& Native() override { return inner_->Native(); }
+
+private:
+    std::unique_ptr<NativeFile> inner_;
+};
+
+class ForwardingFileSystem : public NativeFileSystem {
+public:
+    explicit ForwardingFileSystem(NativeFileSystem& inner) : inner_(inner) {}
+    std::error_code OpenToRead(const std::string& path,
+                               std::unique_ptr<NativeFile>& file) override {
+        return inner_.OpenToRead(path, file);
+    }
+    std::error_code FindTarget(const std::string& path, NativeTarget& target) override {
+        return inner_.FindTarget(path, target);
+    }
+    std::error_code CreateTemporary(const NativeTarget& target,
+                                    NativeTemporary& temporary) override {
+        return inner_.CreateTemporary(target, temporary);
+    }
+    bool NameTaken(std::error_code error) const override { return inner_.NameTaken(error); }
+    bool TakesNoNewFile(std::error_code error) const override {
+        return inner_.TakesNoNewFile(error);
+    }
+    std::error_code OpenInPlace(const NativeTarget& target,
+                                std::unique_ptr<NativeFile>& file) override {
+        return inner_.OpenInPlace(target, file);
+    }
+    std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
+                            const std::string& backup) override {
+        return inner_.Replace(target, temporary, backup);
+    }
+    void Discard(NativeTemporary& temporary) override { inner_.Discard(temporary); }
+    std::error_code List(const std::string& folder, std::string_view prefix,
+                         std::vector<std::string>& names) override {
+        return inner_.List(folder, prefix, names);
+    }
+    bool RemoveUnheld(const std::string& path, unsigned long process) override {
+        return inner_.RemoveUnheld(path, process);
+    }
+    bool MoveBack(const std::string& backup, const std::string& target,
+                  unsigned long process) override {
+        return inner_.MoveBack(backup, target, process);
+    }
+    unsigned long ProcessId() const override { return inner_.ProcessId(); }
+    std::size_t NameStart(const std::string& path) const override { return inner_.NameStart(path); }
+
+protected:
+    NativeFileSystem& inner_;
+};
+
+}  // namespace vorsilan

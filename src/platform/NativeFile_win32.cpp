@@ -1,0 +1,342 @@
+#include "NativeFile_win32.h"
+
+#include <algorithm>
+
+#include "FullPath_win32.h"
+#include "LastError_win32.h"
+#include "Utf16_win32.h"
+
+namespace vorsilan {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::error_code Error(DWORD reason) {
+    return {static_cast<int>(reason), std::system_category()};
+}
+
+bool Is(std::error_code error, DWORD reason) {
+    return error == Error(reason);
+}
+
+// One open handle, closed when the object goes unless closed before.
+class WindowsFile : public NativeFile {
+public:
+    explicit WindowsFile(HANDLE handle) : handle_(handle) {}
+    WindowsFile(const WindowsFile&) = delete;
+    WindowsFile& operator=(const WindowsFile&) = delete;
+    ~WindowsFile() override {
+        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+    }
+
+    std::error_code Read(char* buffer, std::size_t size, std::size_t& got) override {
+        DWORD read = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 20));
+        if (!::ReadFile(handle_, buffer, chunk, &read, nullptr)) return LastError();
+        got = read;
+        return {};
+    }
+    std::error_code WriteAt(std::uint64_t offset, std::string_view bytes,
+                            std::size_t& written) override {
+        if (auto error = Seek(offset)) return error;
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        DWORD done = 0;
+        if (!::WriteFile(handle_, bytes.data(), chunk, &done, nullptr)) return LastError();
+        if (done == 0) return Error(ERROR_DISK_FULL);
+        written = done;
+        return {};
+    }
+    std::error_code Resize(std::uint64_t size) override {
+        if (auto error = Seek(size)) return error;
+        return ::SetEndOfFile(handle_) ? std::error_code{} : LastError();
+    }
+    std::error_code Flush() override {
+        return ::FlushFileBuffers(handle_) ? std::error_code{} : LastError();
+    }
+    std::error_code Close() override {
+        if (handle_ == INVALID_HANDLE_VALUE) return {};
+        HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return ::CloseHandle(handle) ? std::error_code{} : LastError();
+    }
+
+private:
+    std::error_code Seek(std::uint64_t offset) {
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        return ::SetFilePointerEx(handle_, at, nullptr, FILE_BEGIN) ? std::error_code{}
+                                                                    : LastError();
+    }
+
+    HANDLE handle_;
+};
+
+HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
+    return ::CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+}
+
+bool IsFolder(const std::wstring& path) {
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The final target of the open file, links and junctions followed, in "\\?\C:\..." form.
+std::error_code FinalPath(HANDLE file, std::wstring& path) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length =
+            ::GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return LastError();
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            path = std::move(buffer);
+            return {};
+        }
+        buffer.resize(length);
+    }
+}
+
+std::error_code Full(const std::wstring& path, std::wstring& full) {
+    full = FullPath(path);
+    return full.empty() ? LastError() : std::error_code{};
+}
+
+// Whether the process of that id still runs: a writer of ours that may be between closing its
+// temporary file and putting it in place, which no share mode can keep others from deleting.
+bool ProcessRuns(unsigned long id) {
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (!process) return ::GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours to ask
+    bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return runs;
+}
+
+class WindowsFiles final : public NativeFileSystem {
+public:
+    WindowsFiles(ReplaceWay way, ReplaceFileCall replaceFile)
+        : way_(way), replaceFile_(replaceFile) {}
+
+    std::error_code OpenToRead(const std::string& path,
+                               std::unique_ptr<NativeFile>& file) override {
+        file.reset();
+        const std::wstring name = Wide(path);
+        HANDLE handle = Open(name, GENERIC_READ, kShareAll, OPEN_EXISTING);
+        if (handle == INVALID_HANDLE_VALUE) {
+            std::error_code error = LastError();
+            if (Is(error, ERROR_FILE_NOT_FOUND) || Is(error, ERROR_PATH_NOT_FOUND)) return {};
+            // Windows opens no folder as a file and calls it access denied.
+            return IsFolder(name) ? Error(ERROR_DIRECTORY) : error;
+        }
+        file = std::make_unique<WindowsFile>(handle);
+        return {};
+    }
+
+    // The existing target behind path, links followed; or exists false with the full path where
+    // the name finds no file.
+    std::error_code FindTarget(const std::string& utf8, NativeTarget& target) override {
+        target = {};
+        const std::wstring path = Wide(utf8);
+        std::wstring final;
+        HANDLE handle = Open(path, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
+        if (handle == INVALID_HANDLE_VALUE) {
+            std::error_code error = LastError();
+            // Windows opens no folder as a file and calls it access denied.
+            if (!Is(error, ERROR_FILE_NOT_FOUND))
+                return IsFolder(path) ? Error(ERROR_DIRECTORY) : error;
+            // A name that is there while the open finds no file is a link to a missing target;
+            // writing would replace the link with a file.
+            if (Exists(path)) return error;
+            if (auto fullError = Full(path, final)) return fullError;
+            return Named(final, target);
+        }
+        WindowsFile opened(handle);
+        target.exists = true;
+        BY_HANDLE_FILE_INFORMATION information;
+        if (!::GetFileInformationByHandle(handle, &information)) return LastError();
+        if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Error(ERROR_DIRECTORY);
+        if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            return Error(ERROR_ACCESS_DENIED);
+        if (auto error = FinalPath(handle, final)) {
+            // Some file systems cannot name a handle; a name that is no link is its own target.
+            DWORD attributes = ::GetFileAttributesW(path.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES ||
+                (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                return error;
+            if (auto fullError = Full(path, final)) return fullError;
+        }
+        // Both the replacement and the fallback need the file writable by us, and not held open
+        // by another program that lets no one else write it.
+        HANDLE writable = Open(final, GENERIC_WRITE, kShareAll, OPEN_EXISTING);
+        if (writable == INVALID_HANDLE_VALUE) return LastError();
+        ::CloseHandle(writable);
+        return Named(final, target);
+    }
+
+    // Created without sharing: while it is open, no other writer can delete it.
+    std::error_code CreateTemporary(const NativeTarget&, NativeTemporary& temporary) override {
+        HANDLE handle = Open(Wide(temporary.name), GENERIC_WRITE, 0, CREATE_NEW);
+        if (handle == INVALID_HANDLE_VALUE) return LastError();
+        temporary.file = std::make_unique<WindowsFile>(handle);
+        return {};
+    }
+
+    bool NameTaken(std::error_code error) const override {
+        return Is(error, ERROR_FILE_EXISTS) || Is(error, ERROR_ALREADY_EXISTS);
+    }
+    bool TakesNoNewFile(std::error_code error) const override {
+        return Is(error, ERROR_ACCESS_DENIED);
+    }
+
+    std::error_code OpenInPlace(const NativeTarget& target,
+                                std::unique_ptr<NativeFile>& file) override {
+        HANDLE handle =
+            Open(Wide(target.path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+        if (handle == INVALID_HANDLE_VALUE) return LastError();
+        file = std::make_unique<WindowsFile>(handle);
+        return {};
+    }
+
+    std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
+                            const std::string& backup) override {
+        // The system's replace opens the file itself.
+        if (auto error = temporary.file->Close()) return error;
+        const std::wstring replaced = Wide(target.path);
+        const std::wstring replacement = Wide(temporary.name);
+        if (!target.exists)
+            return ::MoveFileExW(replacement.c_str(), replaced.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                       ? std::error_code{}
+                       : LastError();
+        if (way_ == ReplaceWay::OneMove) return ReplaceWithOneMove(replaced, replacement);
+        return ReplaceExisting(replaced, replacement, Wide(backup));
+    }
+
+    void Discard(NativeTemporary& temporary) override {
+        if (temporary.file) (void)temporary.file->Close();
+        ::DeleteFileW(Wide(temporary.name).c_str());
+    }
+
+    std::error_code List(const std::string& folder, std::string_view prefix,
+                         std::vector<std::string>& names) override {
+        std::wstring pattern = Wide(folder);
+        if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+        pattern += Wide(prefix) + L"*";
+        WIN32_FIND_DATAW found;
+        HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+        if (find == INVALID_HANDLE_VALUE) {
+            std::error_code error = LastError();
+            return Is(error, ERROR_FILE_NOT_FOUND) ? std::error_code{} : error;
+        }
+        do {
+            std::string name = Utf8(found.cFileName);
+            // The pattern matches short names too, and letters in any case.
+            if (name.starts_with(prefix)) names.push_back(std::move(name));
+        } while (::FindNextFileW(find, &found));
+        ::FindClose(find);
+        return {};
+    }
+
+    // A live writer holds its temporary file open without delete sharing, which makes the delete
+    // fail, and is still running while it puts the file in place.
+    bool RemoveUnheld(const std::string& path, unsigned long process) override {
+        if (process != ::GetCurrentProcessId() && ProcessRuns(process)) return false;
+        return ::DeleteFileW(Wide(path).c_str()) != 0;
+    }
+
+    bool MoveBack(const std::string& backup, const std::string& target,
+                  unsigned long process) override {
+        if (process != ::GetCurrentProcessId() && ProcessRuns(process)) return false;
+        // Without MOVEFILE_REPLACE_EXISTING: a file that came back meanwhile stays.
+        return ::MoveFileExW(Wide(backup).c_str(), Wide(target).c_str(), MOVEFILE_WRITE_THROUGH) !=
+               0;
+    }
+
+    unsigned long ProcessId() const override { return ::GetCurrentProcessId(); }
+
+    std::size_t NameStart(const std::string& path) const override {
+        auto cut = path.find_last_of("\\/");
+        return cut == std::string::npos ? 0 : cut + 1;
+    }
+
+private:
+    // A final path that UTF-8 cannot carry back (a lone surrogate in a link's target) would name
+    // another file; such a target is refused.
+    static std::error_code Named(const std::wstring& final, NativeTarget& target) {
+        target.path = Utf8(final);
+        if (Wide(target.path) != final) return Error(ERROR_NO_UNICODE_TRANSLATION);
+        return {};
+    }
+
+    // Puts the flushed temporary file in place of the existing target with ReplaceFileW, which
+    // keeps the target's attributes, security descriptor, creation time and streams. Its
+    // documented failures can leave the files half swapped; each is mended so that the target
+    // keeps its old bytes under its own name. The old file is kept under a backup name until the
+    // swap is done: without one, ERROR_UNABLE_TO_MOVE_REPLACEMENT would mean the target is gone.
+    std::error_code ReplaceExisting(const std::wstring& target, const std::wstring& temporary,
+                                    const std::wstring& backup) {
+        if (replaceFile_(target.c_str(), temporary.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
+            // The new bytes are in place; a backup that will not go is only a stray file.
+            ::DeleteFileW(backup.c_str());
+            return {};
+        }
+        std::error_code error = LastError();
+        // The target went to the backup name and the new file did not follow: move it back.
+        if (Is(error, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2))
+            ::MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        // Every other result leaves the target under its own name (ERROR_UNABLE_TO_REMOVE_REPLACED,
+        // ERROR_UNABLE_TO_MOVE_REPLACEMENT with a backup named, and any other error), and a
+        // backup made on the way is a copy we do not need. Only where the move back failed too
+        // does the backup stay, since it then holds the only old bytes.
+        if (Exists(target)) ::DeleteFileW(backup.c_str());
+        ::DeleteFileW(temporary.c_str());
+        return error;
+    }
+
+    // Under Wine, ReplaceFileW moves the target away and then the new file in, two renames in a
+    // row with no Core.ini between them, and keeps nothing of the target that a rename would
+    // not. One MoveFileExW is a single rename over the target there, as the Linux writer does it.
+    // The file's attributes (hidden, system) are carried over by hand.
+    static std::error_code ReplaceWithOneMove(const std::wstring& target,
+                                              const std::wstring& temporary) {
+        DWORD attributes = ::GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            ::SetFileAttributesW(temporary.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (::MoveFileExW(temporary.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return {};
+        return LastError();
+    }
+
+    ReplaceWay way_;
+    ReplaceFileCall replaceFile_;
+};
+
+}  // namespace
+
+bool UnderWine() {
+    static const bool wine = [] {
+        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }();
+    return wine;
+}
+
+std::unique_ptr<NativeFileSystem> WindowsFileSystem(ReplaceWay way, ReplaceFileCall replaceFile) {
+    return std::make_unique<WindowsFiles>(way, replaceFile);
+}
+
+NativeFileSystem& SystemFileSystem() {
+    // Wine's ReplaceFileW is no single step; there one move is (see ReplaceWithOneMove).
+    static const std::unique_ptr<NativeFileSystem> files =
+        WindowsFileSystem(UnderWine() ? ReplaceWay::OneMove : ReplaceWay::ReplaceFile);
+    return *files;
+}
+
+}  // namespace vorsilan
