@@ -12,13 +12,19 @@ namespace vorsilan {
 // reads in the system's code page. Of 8-bit files we take those we meet: UTF-8 when the bytes
 // are valid UTF-8 (the stores this program wrote so far), Windows-1252 otherwise (what Wine's
 // regedit exports under a UTF-8 or C locale).
-// The conversions between the encodings and our text are TextEncoding.h's.
+// The conversions between UTF-16LE and our text are TextEncoding.h's.
 
 enum class RegEncoding { Utf16Le, Utf8, Windows1252 };
 
 inline constexpr std::string_view kRegedit4Signature = "REGEDIT4";
 inline constexpr std::string_view kRegedit5Signature = "Windows Registry Editor Version 5.00";
 inline constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
+
+// Every byte as its Windows-1252 character; the five bytes it leaves undefined stand for the
+// C1 controls of the same number, as Windows converts them, so that every byte comes back.
+std::string Windows1252ToUtf8(std::string_view bytes);
+// The inverse of Windows1252ToUtf8 for its results and ASCII; anything else becomes "?".
+std::string Utf8ToWindows1252(std::string_view text);
 
 // A whole file's bytes as our text. A file with the byte-order mark is UTF-16LE; exact is false
 // when its text would not be written back byte for byte (an odd number of bytes, or units that

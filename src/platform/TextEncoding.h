@@ -1,25 +1,26 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace vorsilan {
 
-// The text encodings both file formats meet, the INI file's UTF-16 and the registry export's
-// UTF-16LE, UTF-8 and Windows-1252, each to and from our text, UTF-8. Every byte of a file must
+// The text encodings both file formats meet, UTF-8 and UTF-16LE (an INI file's UTF-16 of either
+// byte order, a registry export's UTF-16LE), to and from our text, UTF-8. Every byte of a file must
 // come back as it was: bytes that are no UTF-8 travel in UTF-16 as the lone surrogates
 // U+DC80..U+DCFF, and a lone surrogate of a UTF-16 file travels in our text in its three-byte
 // form.
 
+// The length of the well-formed UTF-8 sequence at text[i] (no overlong forms, no surrogates,
+// nothing above U+10FFFF), with its character in code; 0 when none starts there.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, char32_t& code);
+// Appends the character's UTF-8 form.
+void AppendUtf8(std::string& out, char32_t c);
+
 bool IsAscii(std::string_view text);
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text);
-
-// Every byte as its Windows-1252 character; the five bytes it leaves undefined stand for the
-// C1 controls of the same number, as Windows converts them, so that every byte comes back.
-std::string Windows1252ToUtf8(std::string_view bytes);
-// The inverse of Windows1252ToUtf8 for its results and ASCII; anything else becomes "?".
-std::string Utf8ToWindows1252(std::string_view text);
 
 // Our text as UTF-16LE, without byte-order mark: well-formed UTF-8 as its characters, the
 // three-byte form of a lone surrogate as that surrogate (unless it would pair up with the next

@@ -76,6 +76,16 @@ TEST(RegText, DecodesAFileInTheEncodingItsBytesSay) {
     }
 }
 
+// Every byte of an 8-bit file comes back alone.
+TEST(RegText, EveryByteComesBackThroughWindows1252) {
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string bytes(1, static_cast<char>(byte));
+        EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(bytes)), bytes) << byte;
+    }
+    // What Windows-1252 has no byte for, a save never asks of it; it would be a "?".
+    EXPECT_EQ(Utf8ToWindows1252("\xD0\x9F \xFF x"), "? ? x");
+}
+
 // hex(1), hex(2) and hex(7) hold text in the file's encoding; other types hold their bytes.
 TEST(RegText, TextValuesInHexFormFollowTheFilesEncoding) {
     struct Row {

@@ -17,19 +17,16 @@ TEST(TextEncoding, AsciiAndUtf8) {
         EXPECT_FALSE(IsValidUtf8(bytes)) << bytes;
 }
 
-// Every byte of an 8-bit file and every UTF-16 unit of a Unicode one comes back alone.
+// Every byte, as text, and every UTF-16 unit of a Unicode file comes back alone.
 TEST(TextEncoding, EveryByteAndEveryUnitComesBack) {
     for (int byte = 0; byte < 256; ++byte) {
         std::string bytes(1, static_cast<char>(byte));
-        EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(bytes)), bytes) << byte;
         EXPECT_EQ(Utf16LeToText(TextToUtf16Le(bytes)), bytes) << byte;
     }
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
         std::string units{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
         ASSERT_EQ(TextToUtf16Le(Utf16LeToText(units)), units) << std::hex << unit;
     }
-    // What Windows-1252 has no byte for, a save never asks of it; it would be a "?".
-    EXPECT_EQ(Utf8ToWindows1252("\xD0\x9F \xFF x"), "? ? x");
 }
 
 }  // namespace
