@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/DirectoryListing.h"
+#include "support/TempFolder.h"
 
 // The path arithmetic of both forms, the same in every build: the chooser walks the Windows form
 // on Windows and on a Wine drive, and the POSIX form elsewhere.
@@ -69,6 +72,21 @@ TEST(FolderPaths, IsWithinIgnoresLetterCaseInTheWindowsFormOnly) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(IsWithin(row.path, row.root), row.within) << row.path << " in " << row.root;
+}
+
+// The reason a folder cannot be entered is the system's own text, full stop and all where it has
+// one (the error box decides the closing one), without the line break Windows ends it with.
+TEST(FolderErrorText, TheSystemsWordsWithoutALineBreak) {
+    test::TempFolder temp;
+    std::error_code missing = FolderError(temp.Path() + "\\missing");
+    ASSERT_TRUE(missing);
+    for (const std::error_code& error :
+         {missing, std::error_code(EACCES, std::generic_category())}) {
+        std::string text = FolderErrorText(error);
+        ASSERT_FALSE(text.empty()) << error.value();
+        EXPECT_EQ(text.find_last_of("\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.back(), ' ') << text;
+    }
 }
 
 }  // namespace
