@@ -3,63 +3,27 @@
 // form's sizes, in its font, with its glyphs and icon, so that what vorsilan costs beyond this is
 // the cost of the layers in between.
 #include <QApplication>
-#include <QBitmap>
 #include <QButtonGroup>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
-#include <utility>
-#include <vector>
+
+#include "ui/qt/Glyph_qt.h"
 
 namespace {
 
-// The artwork is XPM source compiled in as resources: its image is its quoted strings, in order.
-QPixmap LoadXpm(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray text = file.readAll();
-    std::vector<QByteArray> strings;
-    for (qsizetype at = text.indexOf('"'); at >= 0; at = text.indexOf('"', at + 1)) {
-        qsizetype end = text.indexOf('"', at + 1);
-        if (end < 0) return {};
-        strings.push_back(text.mid(at + 1, end - at - 1));
-        at = end;
-    }
-    std::vector<const char*> lines;
-    for (const QByteArray& line : strings) lines.push_back(line.constData());
-    return lines.empty() ? QPixmap() : QPixmap::fromImage(QImage(lines.data()));
-}
-
-// A glyph strip's normal and disabled halves, its bottom-left colour transparent.
-std::pair<QPixmap, QPixmap> Halves(QPixmap strip) {
-    QColor transparent = strip.toImage().pixelColor(0, strip.height() - 1);
-    strip.setMask(strip.createMaskFromColor(transparent, Qt::MaskInColor));
-    int half = strip.width() / 2;
-    return {strip.copy(0, 0, half, strip.height()), strip.copy(half, 0, half, strip.height())};
-}
-
-void SetGlyph(QPushButton* button, const QString& name) {
-    auto [normal, disabled] = Halves(LoadXpm(":/glyphs/" + name + ".xpm"));
-    auto [normal2x, disabled2x] = Halves(LoadXpm(":/glyphs/" + name + "@2x.xpm"));
-    normal2x.setDevicePixelRatio(2);
-    disabled2x.setDevicePixelRatio(2);
-    QIcon icon;
-    icon.addPixmap(normal, QIcon::Normal);
-    icon.addPixmap(disabled, QIcon::Disabled);
-    icon.addPixmap(normal2x, QIcon::Normal);
-    icon.addPixmap(disabled2x, QIcon::Disabled);
-    button->setIcon(icon);
-    button->setIconSize(normal.size());
+// The glyph strip as a button icon, by the Qt widgetset's own code.
+void SetGlyph(QPushButton* button, const char* name) {
+    QSize size;
+    button->setIcon(vorsilan::qtws::MakeGlyphs(name, size));
+    button->setIconSize(size);
 }
 
 QFrame* Panel(QWidget* parent, QRect bounds, bool sunken) {
@@ -70,7 +34,7 @@ QFrame* Panel(QWidget* parent, QRect bounds, bool sunken) {
     return panel;
 }
 
-QPushButton* BitBtn(QWidget* parent, const QString& text, const QString& glyph, int left) {
+QPushButton* BitBtn(QWidget* parent, const QString& text, const char* glyph, int left) {
     auto* button = new QPushButton(text, parent);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
@@ -85,8 +49,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QFont::insertSubstitutions("MS Sans Serif",
                                {"Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
-    QIcon icon(LoadXpm(":/icons/MAINICON.xpm"));
-    icon.addPixmap(LoadXpm(":/icons/MAINICON@2x.xpm"));
+    QIcon icon(vorsilan::LoadXpm(":/icons/MAINICON.xpm"));
+    icon.addPixmap(vorsilan::LoadXpm(":/icons/MAINICON@2x.xpm"));
     QApplication::setWindowIcon(icon);
 
     QWidget window;

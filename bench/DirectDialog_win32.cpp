@@ -7,12 +7,21 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include "ui/win32/Glyph_win32.h"
+#include "ui/win32/Widgetset_win32.h"
+
+// The glyph code asks the widgetset for the module that holds the resources; the floor answers
+// that one question itself, so that it links the Win32 widgetset's glyph code and nothing more.
+HINSTANCE vorsilan::win32::Instance() {
+    return GetModuleHandleW(nullptr);
+}
+
 namespace {
 
 UINT dpi = 96;
 
 int Scale(int logical) {
-    return MulDiv(logical, static_cast<int>(dpi), 96);
+    return vorsilan::win32::Scale(logical, dpi);
 }
 
 HWND Child(HWND parent, const wchar_t* windowClass, const wchar_t* text, DWORD style, DWORD exStyle,
@@ -66,50 +75,11 @@ HWND Panel(HWND form, int top, int height, bool sunken, HFONT font) {
     return panel;
 }
 
-// The glyph strip as a button image list: its left half in every state but the disabled one,
-// its right half there, the strip's bottom-left colour transparent.
-HIMAGELIST Glyphs(const wchar_t* name, const wchar_t* name2x) {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    HBITMAP strip = nullptr;
-    if (dpi >= 144)
-        strip = static_cast<HBITMAP>(
-            LoadImageW(instance, name2x, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!strip)
-        strip = static_cast<HBITMAP>(
-            LoadImageW(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    BITMAP info{};
-    GetObjectW(strip, sizeof info, &info);
-    int half = info.bmWidth / 2, side = Scale(18);
-    HDC screen = GetDC(nullptr);
-    HDC source = CreateCompatibleDC(screen);
-    HDC target = CreateCompatibleDC(screen);
-    HGDIOBJ oldSource = SelectObject(source, strip);
-    COLORREF transparent = GetPixel(source, 0, info.bmHeight - 1);
-    HBITMAP states = CreateCompatibleBitmap(screen, side * 6, side);
-    HGDIOBJ oldTarget = SelectObject(target, states);
-    SetStretchBltMode(target, COLORONCOLOR);
-    const int from[6] = {0, 0, 0, 1, 0, 0};  // normal, hot, pressed, disabled, default, stylus
-    for (int i = 0; i < 6; ++i)
-        StretchBlt(target, i * side, 0, side, side, source, from[i] * half, 0, half, info.bmHeight,
-                   SRCCOPY);
-    SelectObject(target, oldTarget);
-    SelectObject(source, oldSource);
-    DeleteDC(target);
-    DeleteDC(source);
-    ReleaseDC(nullptr, screen);
-    HIMAGELIST list = ImageList_Create(side, side, ILC_COLOR24 | ILC_MASK, 6, 0);
-    ImageList_AddMasked(list, states, transparent);
-    DeleteObject(states);
-    DeleteObject(strip);
-    return list;
-}
-
-void BitBtn(HWND panel, const wchar_t* text, const wchar_t* glyph, const wchar_t* glyph2x, int left,
-            HFONT font) {
+void BitBtn(HWND panel, const wchar_t* text, const char* glyph, int left, HFONT font) {
     HWND button =
         Child(panel, L"BUTTON", text, BS_PUSHBUTTON | WS_TABSTOP, 0, left, 4, 81, 25, font);
     BUTTON_IMAGELIST list{};
-    list.himl = Glyphs(glyph, glyph2x);
+    list.himl = vorsilan::win32::MakeGlyphs(glyph, dpi);
     list.margin = {Scale(4), 0, 0, 0};
     list.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
     SendMessageW(button, BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
@@ -202,8 +172,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Child(top, L"BUTTON", L"...", BS_PUSHBUTTON, 0, 256, 36, 25, 25, font);
     Panel(form, 135, 3, false, font);
     HWND bottom = Panel(form, 138, 33, true, font);
-    BitBtn(bottom, L"OK", L"OK", L"OK_2X", 125, font);
-    BitBtn(bottom, L"Cancel", L"CANCEL", L"CANCEL_2X", 209, font);
+    BitBtn(bottom, L"OK", "ok", 125, font);
+    BitBtn(bottom, L"Cancel", "cancel", 209, font);
 
     ShowWindow(form, SW_SHOW);
     UpdateWindow(form);

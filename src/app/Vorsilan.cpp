@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 #include "Main.h"
 #include "platform/ExecutablePath.h"
-#include "platform/Messages.h"
 #include "ui/Application.h"
+#include "ui/Messages.h"
 
 int main(int argc, char** argv) {
     // Options are answered before the widgetset starts, so they open no window and need no

@@ -47,7 +47,7 @@ bool IsWithin(const std::string& path, const std::string& root);
 std::string ExistingFolder(const std::string& path);
 // Why the folder cannot be entered: the system's error; success when it can.
 std::error_code FolderError(const std::string& path);
-// A FolderError in the system's words, without a closing full stop.
+// A FolderError in the system's words, without the line break a Windows message ends with.
 std::string FolderErrorText(const std::error_code& error);
 // The folder's subfolders and plain files; empty when it cannot be read.
 TFolderListing ListFolder(const std::string& path);

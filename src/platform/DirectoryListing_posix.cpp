@@ -4,13 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "DirectoryListing.h"
 #include "HostPath.h"
+#include "HostPath_p.h"
+#include "LastError_posix.h"
 #include "TextUtil.h"
 
 namespace vorsilan {
@@ -83,43 +84,6 @@ std::string AbsoluteFolder(const std::string& text) {
     return path.empty() ? "/" : path;
 }
 
-std::string FolderRoot(const std::string& path) {
-    return StartsAtDriveRoot(path) ? path.substr(0, 3) : "/";
-}
-
-std::string ParentFolder(const std::string& path) {
-    if (StartsAtDriveRoot(path)) {
-        if (path.size() <= 3) return {};
-        std::size_t last = path.find_last_of('\\');
-        return path.substr(0, last <= 2 ? 3 : last);
-    }
-    if (path == "/") return {};
-    std::size_t last = path.find_last_of('/');
-    return last == 0 || last == std::string::npos ? "/" : path.substr(0, last);
-}
-
-std::string FolderName(const std::string& path) {
-    if (path.size() <= FolderRoot(path).size()) return path;
-    return path.substr(path.find_last_of(StartsAtDriveRoot(path) ? '\\' : '/') + 1);
-}
-
-std::string SubFolder(const std::string& folder, const std::string& name) {
-    char separator = StartsAtDriveRoot(folder) ? '\\' : '/';
-    return folder + (folder.back() == separator ? "" : std::string(1, separator)) + name;
-}
-
-bool IsWithin(const std::string& path, const std::string& root) {
-    if (StartsAtDriveRoot(root) != StartsAtDriveRoot(path)) return false;
-    if (!StartsAtDriveRoot(root)) {
-        if (root == "/") return path.starts_with('/');
-        return path == root || path.starts_with(root + "/");
-    }
-    // Names on a drive are found without regard to letter case, as Wine finds them.
-    std::string_view head = std::string_view(path).substr(0, root.size());
-    return EqualsIgnoringAsciiCase(head, root) &&
-           (path.size() == root.size() || root.back() == '\\' || path[root.size()] == '\\');
-}
-
 std::string ExistingFolder(const std::string& path) {
     // A folder on a drive keeps its Windows form, as under Wine: a link inside the drive is
     // followed, not resolved, since where it leads may have no Windows name.
@@ -134,9 +98,9 @@ std::string ExistingFolder(const std::string& path) {
 std::error_code FolderError(const std::string& path) {
     std::string native = Native(path);
     // A folder is entered to list it: it must be searchable and readable.
-    if (access(native.c_str(), R_OK | X_OK) != 0) return {errno, std::system_category()};
+    if (access(native.c_str(), R_OK | X_OK) != 0) return LastError();
     DIR* folder = opendir(native.c_str());
-    if (!folder) return {errno, std::system_category()};
+    if (!folder) return LastError();
     closedir(folder);
     return {};
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "DirectoryListing.h"
+#include "FullPath_win32.h"
+#include "LastError_win32.h"
 #include "Utf16_win32.h"
 
 namespace vorsilan {
@@ -15,36 +17,25 @@ std::string Message(DWORD error) {
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
     if (text) LocalFree(text);
-    // The error box adds its own full stop.
-    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r' ||
-                               result.back() == L' ' || result.back() == L'.'))
+    // The system's words, full stop and all, without the line break its message table ends
+    // each text with; the error box decides the closing full stop.
+    while (!result.empty() &&
+           (result.back() == L'\n' || result.back() == L'\r' || result.back() == L' '))
         result.pop_back();
     return Utf8(result);
 }
 
+// The full path, or "" when the system gives none.
 std::wstring FullPath(const std::wstring& path) {
-    DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (length == 0) return {};
-    std::wstring full(length, L'\0');
-    length = GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
-    full.resize(length);
-    return full;
-}
-
-std::wstring RootOf(const std::wstring& path) {
-    if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2) + L"\\";
-    if (path.rfind(L"\\\\", 0) == 0) {
-        std::size_t share = path.find(L'\\', 2);
-        std::size_t end = share == std::wstring::npos ? share : path.find(L'\\', share + 1);
-        return (end == std::wstring::npos ? path : path.substr(0, end)) + L"\\";
-    }
-    return path;
+    std::wstring full;
+    return FullPathName(path, full) ? std::wstring() : full;
 }
 
 // Without a trailing separator, except at a root.
-std::wstring Normal(std::wstring path) {
-    std::wstring root = RootOf(path);
-    while (path.size() > root.size() && (path.back() == L'\\' || path.back() == L'/'))
+std::string Normal(std::string path) {
+    if (path.empty()) return path;
+    const std::string root = FolderRoot(path);
+    while (path.size() > root.size() && (path.back() == '\\' || path.back() == '/'))
         path.pop_back();
     return path.size() < root.size() ? root : path;
 }
@@ -58,47 +49,19 @@ int Compare(const std::wstring& a, const std::wstring& b) {
            CSTR_EQUAL;
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-    return CompareStringOrdinal(Wide(a).c_str(), -1, Wide(b).c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
 }  // namespace
 
 std::string AbsoluteFolder(const std::string& text) {
     std::wstring path = FullPath(Wide(text.empty() ? "." : text));
     if (path.empty()) path = FullPath(L".");
-    return Utf8(Normal(path));
-}
-
-std::string FolderRoot(const std::string& path) {
-    return Utf8(RootOf(Wide(path)));
-}
-
-std::string ParentFolder(const std::string& path) {
-    std::wstring wide = Wide(path);
-    if (wide.size() <= RootOf(wide).size()) return {};
-    return Utf8(Normal(wide.substr(0, wide.find_last_of(L'\\') + 1)));
-}
-
-std::string FolderName(const std::string& path) {
-    if (path.size() <= FolderRoot(path).size()) return path;
-    return path.substr(path.find_last_of('\\') + 1);
-}
-
-std::string SubFolder(const std::string& folder, const std::string& name) {
-    return folder + (!folder.empty() && folder.back() == '\\' ? "" : "\\") + name;
-}
-
-bool IsWithin(const std::string& path, const std::string& root) {
-    if (path.size() < root.size() || !SameText(path.substr(0, root.size()), root)) return false;
-    return path.size() == root.size() || root.back() == '\\' || path[root.size()] == '\\';
+    return Normal(Utf8(path));
 }
 
 std::string ExistingFolder(const std::string& path) {
     DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return {};
-    return Utf8(Normal(FullPath(Wide(path))));
+    return Normal(Utf8(FullPath(Wide(path))));
 }
 
 std::error_code FolderError(const std::string& path) {
@@ -108,9 +71,9 @@ std::error_code FolderError(const std::string& path) {
         FindClose(search);
         return {};
     }
-    DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return {};  // an empty folder
-    return {static_cast<int>(error), std::system_category()};
+    std::error_code error = LastError();
+    if (error.value() == ERROR_FILE_NOT_FOUND) return {};  // an empty folder
+    return error;
 }
 
 std::string FolderErrorText(const std::error_code& error) {

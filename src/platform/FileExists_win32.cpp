@@ -2,7 +2,7 @@
 
 #include "FileExists.h"
 #include "Utf16_win32.h"
-#include "VirtualStore.h"
+#include "VirtualStore_p.h"
 
 namespace vorsilan {
 namespace {

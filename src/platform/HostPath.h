@@ -16,15 +16,9 @@ namespace vorsilan {
 // system: each by its exact name when that exists, else the first entry in the folder's own
 // order that differs from it only in ASCII letter case; from the first name that has neither,
 // the rest stays as written, so a file created there gets the name as typed. A folder is read
-// only when a name in it is missing. Every file operation of the platform layer goes through
-// here; error messages keep the text the caller gave, not this translation.
+// only when a name in it is missing. Every file operation of the POSIX platform part goes
+// through here; error messages keep the text the caller gave, not this translation. On Windows
+// the text is the system's own path and stays as it stands.
 std::string NativePath(std::string_view hostPath);
-
-// The Wine prefix: $WINEPREFIX, or $HOME/.wine when that is unset or empty; "" without a home.
-std::string WinePrefix();
-
-// The folder a drive letter maps to in the Wine prefix (e.g. "~/.wine/dosdevices/c:"), or ""
-// when the prefix has no such drive.
-std::string DriveFolder(char letter);
 
 }  // namespace vorsilan

@@ -10,4 +10,11 @@ namespace vorsilan {
 // finds the host's folder by drive letter, so it needs none.
 std::string HomeFolder();
 
+// The Wine prefix: $WINEPREFIX, or $HOME/.wine when that is unset or empty; "" without a home.
+std::string WinePrefix();
+
+// The folder a drive letter maps to in the Wine prefix (e.g. "~/.wine/dosdevices/c:"), or ""
+// when the prefix has no such drive.
+std::string DriveFolder(char letter);
+
 }  // namespace vorsilan

@@ -7,12 +7,4 @@ std::string NativePath(std::string_view hostPath) {
     return std::string(hostPath);
 }
 
-std::string WinePrefix() {
-    return {};
-}
-
-std::string DriveFolder(char /*letter*/) {
-    return {};
-}
-
 }  // namespace vorsilan

@@ -6,7 +6,7 @@
 #include "Exception.h"
 #include "FileContent.h"
 #include "LineText.h"
-#include "RegText.h"
+#include "TextEncoding.h"
 #include "TextUtil.h"
 
 namespace vorsilan {

@@ -5,7 +5,7 @@
 #include "IniFile.h"
 #include "LastError_win32.h"
 #include "Utf16_win32.h"
-#include "VirtualStore.h"
+#include "VirtualStore_p.h"
 
 namespace vorsilan {
 namespace {

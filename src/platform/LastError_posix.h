@@ -1,6 +1,6 @@
 #pragma once
 
-// The POSIX build only: the calling thread's last error (errno) as an error_code.
+// The POSIX build only: the calling thread's last error, errno, as an error_code.
 #include <cerrno>
 #include <system_error>
 

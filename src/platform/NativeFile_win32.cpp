@@ -102,11 +102,6 @@ std::error_code FinalPath(HANDLE file, std::wstring& path) {
     }
 }
 
-std::error_code Full(const std::wstring& path, std::wstring& full) {
-    full = FullPath(path);
-    return full.empty() ? LastError() : std::error_code{};
-}
-
 // Whether the process of that id still runs: a writer of ours that may be between closing its
 // temporary file and putting it in place, which no share mode can keep others from deleting.
 bool ProcessRuns(unsigned long id) {
@@ -152,7 +147,7 @@ public:
             // A name that is there while the open finds no file is a link to a missing target;
             // writing would replace the link with a file.
             if (Exists(path)) return error;
-            if (auto fullError = Full(path, final)) return fullError;
+            if (auto fullError = FullPathName(path, final)) return fullError;
             return Named(final, target);
         }
         WindowsFile opened(handle);
@@ -168,7 +163,7 @@ public:
             if (attributes == INVALID_FILE_ATTRIBUTES ||
                 (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 return error;
-            if (auto fullError = Full(path, final)) return fullError;
+            if (auto fullError = FullPathName(path, final)) return fullError;
         }
         // Both the replacement and the fallback need the file writable by us, and not held open
         // by another program that lets no one else write it.

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "TextEncoding.h"
+
 namespace vorsilan {
 
 // The text encodings of registry exports. regedit writes two formats: "Windows Registry Editor
@@ -10,10 +12,7 @@ namespace vorsilan {
 // reads in the system's code page. Of 8-bit files we take those we meet: UTF-8 when the bytes
 // are valid UTF-8 (the stores this program wrote so far), Windows-1252 otherwise (what Wine's
 // regedit exports under a UTF-8 or C locale).
-//
-// Our text is UTF-8, and every byte of a file must come back as it was: bytes that are no UTF-8
-// travel in UTF-16 as the lone surrogates U+DC80..U+DCFF, and a lone surrogate of a UTF-16 file
-// travels in our text in its three-byte form.
+// The conversions between UTF-16LE and our text are TextEncoding.h's.
 
 enum class RegEncoding { Utf16Le, Utf8, Windows1252 };
 
@@ -21,22 +20,11 @@ inline constexpr std::string_view kRegedit4Signature = "REGEDIT4";
 inline constexpr std::string_view kRegedit5Signature = "Windows Registry Editor Version 5.00";
 inline constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
 
-bool IsAscii(std::string_view text);
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view text);
-
 // Every byte as its Windows-1252 character; the five bytes it leaves undefined stand for the
 // C1 controls of the same number, as Windows converts them, so that every byte comes back.
 std::string Windows1252ToUtf8(std::string_view bytes);
 // The inverse of Windows1252ToUtf8 for its results and ASCII; anything else becomes "?".
 std::string Utf8ToWindows1252(std::string_view text);
-
-// Our text as UTF-16LE, without byte-order mark: well-formed UTF-8 as its characters, the
-// three-byte form of a lone surrogate as that surrogate (unless it would pair up with the next
-// unit), any other byte b as the lone surrogate U+DC00 + b.
-std::string TextToUtf16Le(std::string_view text);
-// The inverse of TextToUtf16Le. A dangling last byte, half a character, is dropped.
-std::string Utf16LeToText(std::string_view bytes);
 
 // A whole file's bytes as our text. A file with the byte-order mark is UTF-16LE; exact is false
 // when its text would not be written back byte for byte (an odd number of bytes, or units that

@@ -9,8 +9,6 @@
 
 namespace vorsilan {
 
-class RegistryStore;
-
 // The predefined root keys, numbered as on Windows.
 enum class RootKey : std::uint32_t {
     ClassesRoot = 0x80000000,
@@ -39,8 +37,11 @@ public:
     // A fresh accessor on the system's registry (on POSIX, RegistryStore::Default()): root
     // HKEY_CURRENT_USER, full access, no key open.
     TRegistry();
-    // A fresh accessor on a given registry store; the POSIX build only.
-    explicit TRegistry(RegistryStore store);
+    // A fresh accessor on a registry of the platform part's kind given instead of the system's,
+    // for tests and benchmarks; each kind is declared beside the platform part that takes it
+    // (RegistryStore.h on POSIX).
+    template <class Store>
+    explicit TRegistry(Store store);
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
     ~TRegistry();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "RegFile.h"
+#include "Registry.h"
 
 namespace vorsilan {
 
@@ -42,5 +43,9 @@ public:
 private:
     std::string path_;
 };
+
+// The accessor on a given store instead of RegistryStore::Default().
+template <>
+TRegistry::TRegistry(RegistryStore store);
 
 }  // namespace vorsilan

@@ -10,14 +10,11 @@
 #include "FileContent_p.h"
 #include "HostPath.h"
 #include "HostPath_p.h"
+#include "LastError_posix.h"
 #include "RegistryStore.h"
 
 namespace vorsilan {
 namespace {
-
-std::error_code LastError() {
-    return {errno, std::system_category()};
-}
 
 // Without any home folder there is no place of our own, and the store's path is empty.
 std::error_code NoPlace() {

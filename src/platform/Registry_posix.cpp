@@ -21,6 +21,7 @@ struct TRegistry::System {
 
 TRegistry::TRegistry() : TRegistry(RegistryStore::Default()) {}
 
+template <>
 TRegistry::TRegistry(RegistryStore store)
     : system_(std::make_unique<System>(System{std::move(store)})) {}
 

@@ -20,10 +20,4 @@ struct VirtualizedFolders {
 // relative and network paths, and when the store folder is unknown.
 std::string VirtualStoreCopyPath(std::string_view fullPath, const VirtualizedFolders& virtualized);
 
-// The Windows build only: the user's copy of a file named as the program names it (made
-// absolute from the current folder first), with this system's folders; "" where Windows keeps
-// none. Windows virtualizes %ProgramFiles% (both of them on 64-bit Windows), %ProgramData% and
-// %SystemRoot% with everything below them.
-std::string UserCopyPath(const std::string& hostPath);
-
 }  // namespace vorsilan

@@ -1,7 +1,9 @@
 #include <windows.h>
 
+#include "FullPath_win32.h"
 #include "Utf16_win32.h"
 #include "VirtualStore.h"
+#include "VirtualStore_p.h"
 
 namespace vorsilan {
 namespace {
@@ -29,13 +31,8 @@ std::string UserCopyPath(const std::string& hostPath) {
     if (local.empty()) return {};
     virtualized.store = local + "\\VirtualStore";
 
-    std::wstring path = Wide(hostPath);
-    DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return {};
-    std::wstring full(size, L'\0');
-    size = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    if (size == 0 || size >= full.size()) return {};
-    full.resize(size);
+    std::wstring full;
+    if (FullPathName(Wide(hostPath), full)) return {};
     return VirtualStoreCopyPath(Utf8(full), virtualized);
 }
 

@@ -1,10 +1,10 @@
 #include "Application.h"
 
 #include "Form.h"
+#include "Messages.h"
 #include "Widgetset.h"
 #include "platform/Exception.h"
 #include "platform/ExecutablePath.h"
-#include "platform/Messages.h"
 
 namespace vorsilan {
 

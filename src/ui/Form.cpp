@@ -13,6 +13,7 @@
 #include "RadioGroup.h"
 #include "SpeedButton.h"
 #include "Widgetset.h"
+#include "platform/TextUtil.h"
 
 namespace vorsilan {
 
@@ -368,7 +369,7 @@ bool TForm::WidgetKeyDown(TWinControl* target, TKey key, bool repeated) {
 }
 
 bool TForm::WidgetAltKey(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    letter = AsciiUpper(letter);
     for (TControl* control : AllControls()) {
         auto* label = dynamic_cast<TLabel*>(control);
         if (!label || label->Mnemonic() != letter || !label->FocusControl()) continue;

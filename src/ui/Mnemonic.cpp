@@ -1,5 +1,7 @@
 #include "Mnemonic.h"
 
+#include "platform/TextUtil.h"
+
 namespace vorsilan {
 
 char MnemonicOf(std::string_view caption) {
@@ -9,7 +11,7 @@ char MnemonicOf(std::string_view caption) {
         if (marked == '&') continue;  // "&&": a plain "&"
         // The keys reported with Alt are ASCII letters and digits only.
         if (static_cast<unsigned char>(marked) >= 0x80) return 0;
-        return marked >= 'a' && marked <= 'z' ? static_cast<char>(marked - 'a' + 'A') : marked;
+        return AsciiUpper(marked);
     }
     return 0;
 }

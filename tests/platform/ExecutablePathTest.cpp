@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/ExecutablePath.h"
-#include "platform/Messages.h"
 
 namespace vorsilan {
 namespace {
 
 TEST(RunningExecutablePath, NamesThisTestProgram) {
-    EXPECT_EQ(ApplicationTitle(RunningExecutablePath()), "vorsilan_platform_tests");
+    EXPECT_EQ(std::filesystem::path(RunningExecutablePath()).stem(), "vorsilan_platform_tests");
 }
 
 }  // namespace

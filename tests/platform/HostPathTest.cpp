@@ -15,6 +15,7 @@
 #include "platform/FileExists.h"
 #include "platform/HostPath.h"
 #include "platform/IniFile.h"
+#include "support/CoreIni.h"
 #include "support/TempFolder.h"
 
 namespace vorsilan {
@@ -80,8 +81,8 @@ TEST(NativePath, DriveLettersGoThroughTheWinePrefix) {
 
 // Names differing only in letter case, through the file test, the writer and NativePath.
 
-constexpr const char* kSection = "COMMUNICATIONS";
-constexpr const char* kClient = "net_mdm_client_send_every";
+using test::kClient;
+using test::kSection;
 
 // Every file of a layout says where it lies, so that a write into the wrong one shows.
 std::string Before(const std::string& name) {

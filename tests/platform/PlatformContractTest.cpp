@@ -15,6 +15,7 @@
 #include "platform/FileExists.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "support/CoreIni.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
 
@@ -23,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ErrorText;
+using test::kClient;
+using test::kSection;
+using test::kServer;
 using test::ReadBytes;
 using test::WriteBytes;
 
@@ -104,13 +108,13 @@ TEST(IniFileContract, BothKeysAreWrittenAndTheOtherSettingsKept) {
         "3\r\nport=1\r\n";
     WriteBytes(scratch.Path("Core.ini"), before);
     TIniFile ini(scratch.Host("Core.ini"));
-    ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
-    ini.WriteString("COMMUNICATIONS", "net_mdm_server_send_every", "5");
+    ini.WriteString(kSection, kClient, "5");
+    ini.WriteString(kSection, kServer, "5");
     std::string after = ReadBytes(scratch.Path("Core.ini"));
     auto values = ReadIni(after);
-    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_client_send_every"], "5");
-    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_server_send_every"], "5");
-    EXPECT_EQ(values["COMMUNICATIONS"]["port"], "1");
+    EXPECT_EQ(values[kSection][kClient], "5");
+    EXPECT_EQ(values[kSection][kServer], "5");
+    EXPECT_EQ(values[kSection]["port"], "1");
     EXPECT_EQ(values["General"]["name"], "x");
     EXPECT_EQ(values.size(), 2u);
     // Every other byte stays: the blank line, and the spacing around "=".
@@ -122,11 +126,11 @@ TEST(IniFileContract, BothKeysAreWrittenAndTheOtherSettingsKept) {
 TEST(IniFileContract, AMissingFileIsCreatedWithTheSection) {
     Scratch scratch;
     TIniFile ini(scratch.Host("Core.ini"));
-    ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
-    ini.WriteString("COMMUNICATIONS", "net_mdm_server_send_every", "3");
+    ini.WriteString(kSection, kClient, "3");
+    ini.WriteString(kSection, kServer, "3");
     auto values = ReadIni(ReadBytes(scratch.Path("Core.ini")));
-    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_client_send_every"], "3");
-    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_server_send_every"], "3");
+    EXPECT_EQ(values[kSection][kClient], "3");
+    EXPECT_EQ(values[kSection][kServer], "3");
     EXPECT_EQ(values.size(), 1u);
 }
 
@@ -137,10 +141,10 @@ TEST(IniFileContract, ANameInAnotherCaseIsTheFileWritten) {
     WriteBytes(file, "[COMMUNICATIONS]\r\nport=1\r\n");
     const std::string name = scratch.Host("games") + kSeparator + "gpl" + kSeparator + "Core.ini";
     EXPECT_TRUE(FileExists(name));
-    TIniFile(name).WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
+    TIniFile(name).WriteString(kSection, kClient, "5");
     auto values = ReadIni(ReadBytes(file));
-    EXPECT_EQ(values["COMMUNICATIONS"]["net_mdm_client_send_every"], "5");
-    EXPECT_EQ(values["COMMUNICATIONS"]["port"], "1");
+    EXPECT_EQ(values[kSection][kClient], "5");
+    EXPECT_EQ(values[kSection]["port"], "1");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
         names.push_back(entry.path().filename().string());
@@ -150,9 +154,7 @@ TEST(IniFileContract, ANameInAnotherCaseIsTheFileWritten) {
 TEST(IniFileContract, AMissingFolderFailsWithTheNameAsBuilt) {
     Scratch scratch;
     const std::string name = scratch.Host("missing") + kSeparator + "Core.ini";
-    EXPECT_EQ(ErrorText([&] {
-                  TIniFile(name).WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
-              }),
+    EXPECT_EQ(ErrorText([&] { TIniFile(name).WriteString(kSection, kClient, "3"); }),
               "Unable to write to " + name);
 }
 
@@ -163,10 +165,8 @@ TEST(IniFileContract, AReadOnlyFileIsRefused) {
     fs::permissions(scratch.Path("Core.ini"),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    std::string error = ErrorText([&] {
-        TIniFile(scratch.Host("Core.ini"))
-            .WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
-    });
+    std::string error =
+        ErrorText([&] { TIniFile(scratch.Host("Core.ini")).WriteString(kSection, kClient, "5"); });
     // Wine shows missing write permission bits as the read-only attribute, which the writer
     // refuses even where the process could write the file (as root).
     EXPECT_EQ(error, "Unable to write to " + scratch.Host("Core.ini"));

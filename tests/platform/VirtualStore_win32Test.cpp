@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/VirtualStore.h"
+#include "platform/VirtualStore_p.h"
 #include "support/CodePage.h"
 #include "support/TempFolder.h"
 

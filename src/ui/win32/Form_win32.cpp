@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "Widgetset_win32.h"
+#include "platform/TextUtil.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
 #include "ui/Widgetset.h"
@@ -133,7 +134,7 @@ void SimulateAltKey(WidgetHandle* form, char letter) {
     HWND focus = GetFocus();
     HWND target =
         focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
-    auto code = static_cast<WPARAM>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
+    auto code = static_cast<WPARAM>(AsciiUpper(letter));
     // Through the loop's own handling, as the system posts them: bit 29 is Alt held. The key
     // becomes the character it makes, posted to the window, and that is handled here too.
     MSG down{target, WM_SYSKEYDOWN, code, 0x20000001, 0, {}};

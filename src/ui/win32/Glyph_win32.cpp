@@ -1,6 +1,7 @@
 #include "Glyph_win32.h"
 
 #include "Widgetset_win32.h"
+#include "platform/TextUtil.h"
 
 namespace vorsilan::win32 {
 
@@ -8,7 +9,7 @@ namespace vorsilan::win32 {
 // disabled one, the right one there; the strip's bottom-left colour is transparent.
 HIMAGELIST MakeGlyphs(const std::string& glyph, UINT dpi) {
     std::string name;
-    for (char c : glyph) name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    for (char c : glyph) name += AsciiUpper(c);
     HBITMAP strip = nullptr;
     if (dpi >= 144)
         strip = static_cast<HBITMAP>(LoadImageW(Instance(), Wide(name + "_2X").c_str(),

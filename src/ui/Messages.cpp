@@ -1,6 +1,6 @@
 #include "Messages.h"
 
-#include "TextUtil.h"
+#include "platform/TextUtil.h"
 
 namespace vorsilan {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Messages.h"
+#include "platform/ExecutablePath.h"
+#include "ui/Messages.h"
 
 namespace vorsilan {
 namespace {
@@ -38,6 +39,10 @@ TEST(ApplicationTitle, FileNameCutAtTheFirstDotWithTheRestLowered) {
         {"", ""},
     };
     for (const Row& row : rows) EXPECT_EQ(ApplicationTitle(row.path), row.title) << row.path;
+}
+
+TEST(ApplicationTitle, OfTheRunningProgramIsItsName) {
+    EXPECT_EQ(ApplicationTitle(RunningExecutablePath()), "vorsilan_ui_tests");
 }
 
 }  // namespace
