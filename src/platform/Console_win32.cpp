@@ -1,6 +1,4 @@
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include "Console.h"
 #include "Utf16_win32.h"
@@ -58,12 +56,51 @@ bool ShowInMessageBox(Stream stream, std::string_view text, std::string_view tit
     return ::MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(), style) != 0;
 }
 
+// Whether the command line holds only the program's name, as a plain start from Explorer, a
+// shortcut or the menu gives it. The name ends at its closing quote when it starts with one, else
+// at the first blank; that is how Windows reads the first word of a command line.
+bool NothingAfterProgramName(const wchar_t* line) {
+    const wchar_t* rest = line;
+    if (*rest == L'"') {
+        ++rest;
+        while (*rest != L'\0' && *rest != L'"') ++rest;
+        if (*rest == L'"') ++rest;
+    } else {
+        while (*rest != L'\0' && *rest != L' ' && *rest != L'\t') ++rest;
+    }
+    while (*rest == L' ' || *rest == L'\t') ++rest;
+    return *rest == L'\0';
+}
+
+using SplitCommandLine = LPWSTR*(WINAPI*)(LPCWSTR, int*);
+
+// CommandLineToArgvW, from shell32.dll loaded from the system folder only when the command line
+// holds arguments: linked in, shell32 and the two libraries it brings would be loaded at every
+// start of the dialog, which has no use for them.
+SplitCommandLine CommandLineSplitter() {
+    wchar_t folder[MAX_PATH];
+    UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    std::wstring path(folder, length);
+    path += L"\\shell32.dll";
+    HMODULE shell = ::LoadLibraryW(path.c_str());
+    if (shell == nullptr) return nullptr;
+    // The library stays loaded for the rest of this short run.
+    return reinterpret_cast<SplitCommandLine>(
+        reinterpret_cast<void*>(::GetProcAddress(shell, "CommandLineToArgvW")));
+}
+
 }  // namespace
 
 std::vector<std::string> ProgramArguments(int, char**) {
-    int count = 0;
-    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    const wchar_t* line = ::GetCommandLineW();
     std::vector<std::string> arguments;
+    if (NothingAfterProgramName(line)) return arguments;
+    // A system that cannot split the line leaves the arguments unread: the dialog opens.
+    auto split = CommandLineSplitter();
+    if (split == nullptr) return arguments;
+    int count = 0;
+    LPWSTR* wide = split(line, &count);
     if (wide == nullptr) return arguments;
     for (int i = 1; i < count; ++i) arguments.push_back(Utf8(wide[i]));
     ::LocalFree(wide);

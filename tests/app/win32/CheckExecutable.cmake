@@ -8,9 +8,10 @@ endif()
 if(NOT headers MATCHES "Subsystem[ \t]+00000002")
     message(FATAL_ERROR "${EXE} is not a Windows GUI program")
 endif()
-# oleacc, ole32 and oleaut32 answer screen readers.
+# oleacc, ole32 and oleaut32 answer screen readers. shell32 is not among them: it is loaded only
+# for a command line with arguments, which keeps it out of the dialog's start-up.
 set(allowed advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleacc.dll
-    oleaut32.dll shell32.dll user32.dll)
+    oleaut32.dll user32.dll)
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
 foreach(line IN LISTS imports)
     string(REPLACE "DLL Name: " "" dll "${line}")
