@@ -86,9 +86,10 @@ bool Shell(const std::string& command) {
     if (process.hThread) ::CloseHandle(process.hThread);
     if (process.hProcess) ::CloseHandle(process.hProcess);
     std::string code;
-    while (started && !fs::exists(status)) {
-        if (::WaitForSingleObject(change, 30000) != WAIT_OBJECT_0) break;
-        ::FindNextChangeNotification(change);
+    // Wine may let a change that comes between a wake and the next wait go unreported, so each
+    // wait is short and the file is looked for after it; half a minute in all.
+    for (int waited = 0; started && !fs::exists(status) && waited < 300; ++waited) {
+        if (::WaitForSingleObject(change, 100) == WAIT_OBJECT_0) ::FindNextChangeNotification(change);
     }
     ::FindCloseChangeNotification(change);
     if (!fs::exists(status)) return false;
@@ -128,7 +129,11 @@ public:
     UnixUndo(const UnixUndo&) = delete;
     UnixUndo& operator=(const UnixUndo&) = delete;
     ~UnixUndo() {
-        for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) Shell(*it);
+        // A folder left immutable could never be removed, so an undo that did not report is run
+        // again.
+        for (auto it = commands_.rbegin(); it != commands_.rend(); ++it)
+            for (int attempt = 0; attempt < 3 && !Shell(*it); ++attempt) {
+            }
     }
     // Runs command and, when it succeeded, undo at the end.
     bool Do(const std::string& command, const std::string& undo) {
@@ -139,8 +144,11 @@ public:
     // Makes a folder or file immutable (chattr +i): a folder then takes no new file and loses
     // none, a file may not be written. Only root may.
     bool Shut(const std::string& path) {
+        // The undo is kept even when the command did not report success: it may have taken
+        // effect all the same, and a folder left immutable could never be removed.
         std::string unix = UnixName(path);
-        return Do("chattr +i '" + unix + "'", "chattr -i '" + unix + "'");
+        commands_.push_back("chattr -i '" + unix + "'");
+        return Shell("chattr +i '" + unix + "'");
     }
     // Mounts a tmpfs of size bytes on folder and maps it as a drive of the prefix; returns the
     // drive's root ("T:\"), or "" when that was refused.
