@@ -29,6 +29,8 @@ public:
     bool Cancel() const { return cancel_; }
     void SetCancel(bool isCancel) { cancel_ = isCancel; }
 
+    TReaderStates ReaderStates() const override { return {.Checked = false, .Default = default_}; }
+
     void Click() override;
     bool KeyDown(TKey key) override;
 

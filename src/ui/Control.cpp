@@ -130,6 +130,23 @@ void TControl::SetAccessibleDescription(const std::string& description) {
     widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
 }
 
+TDefaultAction TControl::ReaderDefaultAction() const {
+    return IsEnabled() ? Traits(kind_).DefaultAction : TDefaultAction::None;
+}
+
+bool TControl::DoReaderDefaultAction() {
+    if (ReaderDefaultAction() == TDefaultAction::None) return false;
+    Later([this] { WidgetClicked(); });
+    return true;
+}
+
+void TControl::Later(std::function<void()> call) {
+    std::weak_ptr<int> life = life_;
+    widgetset::QueueCall([life, call = std::move(call)] {
+        if (!life.expired()) call();
+    });
+}
+
 void TControl::Click() {
     if (IsEnabled() && OnClick) OnClick(this);
 }

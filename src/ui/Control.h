@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,28 @@ public:
     // mnemonic where the kind underlines one; empty for a kind that draws no caption.
     virtual std::string ShownCaption() const;
 
+    // What a reader hears of the control and may do with it, decided here; each widgetset's
+    // reader only says it in its toolkit's words. The role: the kind's (a form shown modally
+    // is a dialog).
+    virtual TAccessibleRole ReaderRole() const { return Traits(kind_).Role; }
+    // The value: an edit's text, a drop-down box's chosen item; none for the other kinds.
+    virtual std::optional<std::string> ReaderValue() const { return std::nullopt; }
+    // The states beyond enabled, shown and focused.
+    struct TReaderStates {
+        bool Checked = false;  // a radio button's check
+        bool Default = false;  // the button Enter presses
+    };
+    virtual TReaderStates ReaderStates() const { return {}; }
+    // The kind's default action ("Press" a button, "Check" a radio button), none for a disabled
+    // control.
+    TDefaultAction ReaderDefaultAction() const;
+    // Takes it as the user's click, once the loop is back: the reader's call returns first, since
+    // a button may open a modal form. False when there is none.
+    bool DoReaderDefaultAction();
+    // A reader selects item index of a list or a drop-down box, as any other change of its
+    // selection does (TListBox, TComboBox); false for other kinds and an index out of range.
+    virtual bool ReaderSelect(int /*index*/) { return false; }
+
     // Fired when the user clicks the control (or presses it by the keyboard, for a button).
     TNotifyEvent OnClick;
     // Fires OnClick, as the program does it; a disabled control does not click.
@@ -171,6 +194,8 @@ protected:
     void SetDesignBoundsOnly(const TRect& bounds) { design_ = bounds; }
     // Runs handler under the central error handler, as every event that comes from the user does.
     static void Dispatch(const std::function<void()>& handler);
+    // Runs call from the loop once it gets there, unless the control has gone by then.
+    void Later(std::function<void()> call);
 
 private:
     friend class TWinControl;
@@ -189,6 +214,8 @@ private:
     bool visible_ = true;
     std::string accessibleName_;
     std::string accessibleDescription_;
+    // Expires with the control, for the calls it queues (Later).
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 // A control that can hold others and can take the keyboard focus.

@@ -29,26 +29,34 @@ enum class TCaptionShown {
     Mnemonic,  // with the letter after '&' underlined ("&&" is a plain '&')
 };
 
+// What a reader's default action on a control does, named as Windows' own objects name it.
+enum class TDefaultAction {
+    None,
+    Press,  // a button: clicked
+    Check,  // a radio button: checked
+};
+
 // Every kind of control, once: its name in TControlKind, the class a stored form names it by, the
-// role a reader hears it as and how it shows its caption. Each widgetset keeps a table with a row
-// for each kind (IsKindTable), so that a kind added here does not build until every widgetset
-// knows it. The comment after a row says what the kind is where its class does not.
-#define VORSILAN_CONTROL_KINDS(KIND)                                                    \
-    KIND(Form, "TForm", Window, Plain)                                                  \
-    KIND(Panel, "TPanel", Pane, None)                                                   \
-    KIND(Label, "TLabel", StaticText, Mnemonic)                                         \
-    KIND(Edit, "TEdit", EditableText, None)                                             \
-    KIND(SpeedButton, "TSpeedButton", PushButton, Mnemonic)                             \
-    KIND(RadioGroup, "TRadioGroup", Grouping, Mnemonic)                                 \
-    KIND(GroupButton, "TGroupButton", RadioButton, Mnemonic) /* a radio group's item */ \
-    KIND(BitBtn, "TBitBtn", PushButton, Mnemonic)                                       \
-    KIND(ListBox, "TListBox", List, None)                  /* a plain list */           \
-    KIND(OutlineListBox, "TOutlineListBox", Outline, None) /* items by level */         \
-    KIND(ComboBox, "TComboBox", ComboBox, None)            /* a drop-down list */
+// role a reader hears it as, how it shows its caption and the default action a reader may take.
+// Each widgetset keeps a table with a row for each kind (IsKindTable), so that a kind added here
+// does not build until every widgetset knows it. The comment after a row says what the kind is
+// where its class does not.
+#define VORSILAN_CONTROL_KINDS(KIND)                                                           \
+    KIND(Form, "TForm", Window, Plain, None)                                                   \
+    KIND(Panel, "TPanel", Pane, None, None)                                                    \
+    KIND(Label, "TLabel", StaticText, Mnemonic, None)                                          \
+    KIND(Edit, "TEdit", EditableText, None, None)                                              \
+    KIND(SpeedButton, "TSpeedButton", PushButton, Mnemonic, Press)                             \
+    KIND(RadioGroup, "TRadioGroup", Grouping, Mnemonic, None)                                  \
+    KIND(GroupButton, "TGroupButton", RadioButton, Mnemonic, Check) /* a radio group's item */ \
+    KIND(BitBtn, "TBitBtn", PushButton, Mnemonic, Press)                                       \
+    KIND(ListBox, "TListBox", List, None, None)                  /* a plain list */            \
+    KIND(OutlineListBox, "TOutlineListBox", Outline, None, None) /* items by level */          \
+    KIND(ComboBox, "TComboBox", ComboBox, None, None)            /* a drop-down list */
 
 // The kinds of control a widgetset builds.
 enum class TControlKind {
-#define VORSILAN_KIND_NAME(kind, className, role, caption) kind,
+#define VORSILAN_KIND_NAME(kind, className, role, caption, action) kind,
     VORSILAN_CONTROL_KINDS(VORSILAN_KIND_NAME)
 #undef VORSILAN_KIND_NAME
 };
@@ -58,11 +66,13 @@ struct TControlKindTraits {
     std::string_view ClassName;  // "TPanel"
     TAccessibleRole Role;
     TCaptionShown Caption;
+    TDefaultAction DefaultAction;
 };
 
 inline constexpr TControlKindTraits kControlKinds[] = {
-#define VORSILAN_KIND_ROW(kind, className, role, caption) \
-    {TControlKind::kind, className, TAccessibleRole::role, TCaptionShown::caption},
+#define VORSILAN_KIND_ROW(kind, className, role, caption, action)                  \
+    {TControlKind::kind, className, TAccessibleRole::role, TCaptionShown::caption, \
+     TDefaultAction::action},
     VORSILAN_CONTROL_KINDS(VORSILAN_KIND_ROW)
 #undef VORSILAN_KIND_ROW
 };
@@ -70,11 +80,6 @@ inline constexpr std::size_t kControlKindCount = std::size(kControlKinds);
 
 constexpr const TControlKindTraits& Traits(TControlKind kind) {
     return kControlKinds[static_cast<std::size_t>(kind)];
-}
-
-// The role a reader hears a control of this kind as; a form shown as a modal dialog is a dialog.
-constexpr TAccessibleRole AccessibleRole(TControlKind kind, bool shownModal) {
-    return kind == TControlKind::Form && shownModal ? TAccessibleRole::Dialog : Traits(kind).Role;
 }
 
 // Whether rows is a widgetset's table of kinds: one row for every kind, each at its kind's place

@@ -20,6 +20,8 @@ public:
 
     TNotifyEvent OnChange;
 
+    std::optional<std::string> ReaderValue() const override { return Text(); }
+
     // For the widgetset: the text may have changed (by the user or by SetText).
     void WidgetTextChanged();
 

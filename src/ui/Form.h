@@ -59,6 +59,9 @@ public:
     int ModalResult() const { return modalResult_; }
     // Once shown modally, the form keeps a dialog's frame, and a reader hears it as a dialog.
     bool ShownModal() const { return shownModal_; }
+    TAccessibleRole ReaderRole() const override {
+        return shownModal_ ? TAccessibleRole::Dialog : TWinControl::ReaderRole();
+    }
     // A result other than mrNone ends the running ShowModal; a form that is not shown modally
     // only keeps it.
     void SetModalResult(int result) { modalResult_ = result; }

@@ -26,6 +26,12 @@ void TListBox::SetItemIndex(int index) {
                                 index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
 }
 
+bool TListBox::ReaderSelect(int index) {
+    if (index < 0 || index >= static_cast<int>(items_.size())) return false;
+    SetItemIndex(index);
+    return true;
+}
+
 void TListBox::SimulateDoubleClick(int index) {
     widgetset::SimulateDoubleClick(Handle(), index);
 }

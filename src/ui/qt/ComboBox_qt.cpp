@@ -1,6 +1,7 @@
 // The Qt widget of the drop-down box.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelectionModel>
 
 #include "Widgetset_qt.h"
 #include "ui/ComboBox.h"
@@ -18,6 +19,17 @@ QWidget* qtws::CreateComboWidget(WidgetHandle* handle, QWidget* parent) {
     QObject::connect(box, &QComboBox::activated, box, [handle] {
         if (Reporting(handle)) static_cast<TComboBox*>(handle->control)->WidgetSelected();
     });
+    // A reader selects in the list of the closed box (Qt offers no other way): the box shows
+    // that item, as the user's pick would.
+    QObject::connect(box->view()->selectionModel(), &QItemSelectionModel::selectionChanged, box,
+                     [handle, box] {
+                         QModelIndexList rows = box->view()->selectionModel()->selectedRows();
+                         if (!Reporting(handle) || box->view()->isVisible() || rows.isEmpty() ||
+                             rows.front().row() == box->currentIndex())
+                             return;
+                         box->setCurrentIndex(rows.front().row());
+                         static_cast<TComboBox*>(handle->control)->WidgetIndexChanged();
+                     });
     return box;
 }
 

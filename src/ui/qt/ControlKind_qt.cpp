@@ -12,10 +12,21 @@
 
 #include "Widgetset_qt.h"
 #include "ui/Edit.h"
+#include "ui/RadioGroup.h"
 
 namespace vorsilan::qtws {
 
 namespace {
+
+// A radio button that does not check itself when clicked: its group checks it. What checks it
+// otherwise (a reader's Toggle, which calls QAbstractButton::toggle) it reports.
+class RadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
 
 QWidget* MakeForm(WidgetHandle* handle, QWidget* /*parent*/) {
     return CreateFormWidget(handle);
@@ -50,9 +61,12 @@ QWidget* MakeRadioGroup(WidgetHandle* handle, QWidget* parent) {
 }
 
 QWidget* MakeGroupButton(WidgetHandle* handle, QWidget* parent) {
-    auto* button = new QRadioButton(parent);
+    auto* button = new RadioButton(parent);
     if (QButtonGroup* group = handle->control->Parent()->Handle()->group) group->addButton(button);
     ReportClicks(button, handle);
+    QObject::connect(button, &QAbstractButton::toggled, button, [handle] {
+        if (Reporting(handle)) static_cast<TGroupButton*>(handle->control)->WidgetCheckChanged();
+    });
     return button;
 }
 

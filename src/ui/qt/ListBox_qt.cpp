@@ -91,11 +91,15 @@ void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
     tree->setCurrentItem(nullptr);
 }
 
+// The item shown selected, which a reader's selection moves too, not only the current one.
 int ListItemIndex(const WidgetHandle* list) {
-    if (auto* widget = WidgetAs<QListWidget>(list)) return widget->currentRow();
+    if (auto* widget = WidgetAs<QListWidget>(list)) {
+        QList<QListWidgetItem*> selected = widget->selectedItems();
+        return selected.isEmpty() ? -1 : widget->row(selected.front());
+    }
     auto* tree = WidgetAs<QTreeWidget>(list);
-    QTreeWidgetItem* current = tree ? tree->currentItem() : nullptr;
-    return current ? current->data(0, kIndexRole).toInt() : -1;
+    QList<QTreeWidgetItem*> selected = tree ? tree->selectedItems() : QList<QTreeWidgetItem*>();
+    return selected.isEmpty() ? -1 : selected.front()->data(0, kIndexRole).toInt();
 }
 
 void SetListItemIndex(WidgetHandle* list, int index) {

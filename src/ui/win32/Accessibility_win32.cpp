@@ -2,13 +2,12 @@
 
 #include <oleacc.h>
 
+#include <optional>
+#include <string>
+
 #include "Widgetset_win32.h"
-#include "ui/BitBtn.h"
-#include "ui/ComboBox.h"
-#include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
-#include "ui/RadioGroup.h"
 
 namespace vorsilan::win32 {
 
@@ -104,11 +103,20 @@ LONG StatesOf(const TControl& control, HWND window, LONG states) {
         states = (states | STATE_SYSTEM_UNAVAILABLE) & ~STATE_SYSTEM_FOCUSABLE;
     if (!IsWindowVisible(window)) states |= STATE_SYSTEM_INVISIBLE;
     if (GetFocus() == window) states |= STATE_SYSTEM_FOCUSED;
-    if (auto* button = dynamic_cast<const TGroupButton*>(&control); button && button->Checked())
-        states |= STATE_SYSTEM_CHECKED;
-    if (auto* button = dynamic_cast<const TBitBtn*>(&control); button && button->Default())
-        states |= STATE_SYSTEM_DEFAULT;
+    TControl::TReaderStates heard = control.ReaderStates();
+    if (heard.Checked) states |= STATE_SYSTEM_CHECKED;
+    if (heard.Default) states |= STATE_SYSTEM_DEFAULT;
     return states;
+}
+
+// The default action as Windows' own objects name it.
+std::wstring ActionName(TDefaultAction action) {
+    switch (action) {
+        case TDefaultAction::None: return {};
+        case TDefaultAction::Press: return L"Press";
+        case TDefaultAction::Check: return L"Check";
+    }
+    return {};
 }
 
 bool IsSelf(const VARIANT& child) {
@@ -211,8 +219,7 @@ public:
         if (!control) return RPC_E_DISCONNECTED;
         if (!IsSelf(child)) return standard_->get_accRole(child, role);
         if (object_ == OBJID_WINDOW) return Answer(ROLE_SYSTEM_WINDOW, role);
-        auto* form = dynamic_cast<const TForm*>(control);
-        return Answer(MsaaRole(AccessibleRole(control->Kind(), form && form->ShownModal())), role);
+        return Answer(MsaaRole(control->ReaderRole()), role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         const TControl* control = Control();
@@ -229,14 +236,45 @@ public:
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         const TControl* control = Control();
         if (!control) return RPC_E_DISCONNECTED;
-        // An edit's value is its text, a drop-down list's its chosen item.
-        if (IsSelf(child) && object_ == OBJID_CLIENT) {
-            if (auto* edit = dynamic_cast<const TEdit*>(control))
-                return Answer(Wide(edit->Text()), value);
-            if (auto* box = dynamic_cast<const TComboBox*>(control))
-                return Answer(Wide(box->Text()), value);
-        }
+        if (IsSelf(child) && object_ == OBJID_CLIENT)
+            if (std::optional<std::string> heard = control->ReaderValue())
+                return Answer(Wide(*heard), value);
         return standard_->get_accValue(child, value);
+    }
+    // The default action and selection are the component's: Wine's standard objects have none.
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        const TControl* control = Control();
+        if (!control) return RPC_E_DISCONNECTED;
+        if (!IsSelf(child) || object_ != OBJID_CLIENT)
+            return standard_->get_accDefaultAction(child, action);
+        return Answer(ActionName(control->ReaderDefaultAction()), action);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        TControl* control = Control();
+        if (!control) return RPC_E_DISCONNECTED;
+        if (!IsSelf(child) || object_ != OBJID_CLIENT) return standard_->accDoDefaultAction(child);
+        return control->DoReaderDefaultAction() ? S_OK : DISP_E_MEMBERNOTFOUND;
+    }
+    // The focus to the control itself, or one item of a list or drop-down box selected.
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
+        TControl* control = Control();
+        if (!control) return RPC_E_DISCONNECTED;
+        if (V_VT(&child) != VT_I4 || object_ != OBJID_CLIENT)
+            return standard_->accSelect(flags, child);
+        auto* focusable = dynamic_cast<TWinControl*>(control);
+        if (IsSelf(child)) {
+            if (flags != SELFLAG_TAKEFOCUS || !focusable || !focusable->CanFocus())
+                return E_INVALIDARG;
+            focusable->SetFocus();
+            return S_OK;
+        }
+        if (!(flags & SELFLAG_TAKESELECTION) ||
+            (flags & ~(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION)))
+            return E_INVALIDARG;
+        if (!control->ReaderSelect(V_I4(&child) - 1)) return E_INVALIDARG;
+        if ((flags & SELFLAG_TAKEFOCUS) && focusable && focusable->CanFocus())
+            focusable->SetFocus();
+        return S_OK;
     }
 
     // The rest: the standard object's.
@@ -250,15 +288,12 @@ public:
     VORSILAN_STANDARD(get_accKeyboardShortcut, (VARIANT child, BSTR* shortcut), (child, shortcut))
     VORSILAN_STANDARD(get_accFocus, (VARIANT* child), (child))
     VORSILAN_STANDARD(get_accSelection, (VARIANT* children), (children))
-    VORSILAN_STANDARD(get_accDefaultAction, (VARIANT child, BSTR* action), (child, action))
-    VORSILAN_STANDARD(accSelect, (LONG flags, VARIANT child), (flags, child))
     VORSILAN_STANDARD(accLocation,
                       (LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child),
                       (left, top, width, height, child))
     VORSILAN_STANDARD(accNavigate, (LONG direction, VARIANT start, VARIANT* end),
                       (direction, start, end))
     VORSILAN_STANDARD(accHitTest, (LONG x, LONG y, VARIANT* child), (x, y, child))
-    VORSILAN_STANDARD(accDoDefaultAction, (VARIANT child), (child))
     VORSILAN_STANDARD(put_accName, (VARIANT child, BSTR name), (child, name))
     VORSILAN_STANDARD(put_accValue, (VARIANT child, BSTR value), (child, value))
     // clang-format on
@@ -268,7 +303,7 @@ private:
     // The window's control while the window lives; null once it is gone. Asked on the window's
     // own thread, where the calls of another process arrive (the thread is a single-threaded
     // apartment).
-    const TControl* Control() const {
+    TControl* Control() const {
         WidgetHandle* handle = IsWindow(window_) ? HandleOf(window_) : nullptr;
         return handle && !handle->Destroying ? handle->Control : nullptr;
     }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "Widgetset_win32.h"
+#include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"
 
@@ -20,6 +21,12 @@ bool sizing = false;
 // list too, which the box then keeps as its list's height while it shrinks to the closed box.
 LRESULT win32::ComboBoxProc(WidgetHandle* handle, HWND window, UINT message, WPARAM wParam,
                             LPARAM lParam) {
+    if (message == CB_SETCURSEL && !handle->SettingState) {
+        // Another program's selection: the box reports it as a change.
+        LRESULT result = CallWindowProcW(handle->BaseProc, window, message, wParam, lParam);
+        if (handle->Reporting) static_cast<TComboBox*>(handle->Control)->WidgetIndexChanged();
+        return result;
+    }
     if (message == WM_WINDOWPOSCHANGING && !sizing && handle->KeepsListHeight) {
         auto* place = reinterpret_cast<WINDOWPOS*>(lParam);
         if (!(place->flags & SWP_NOSIZE))
@@ -49,7 +56,8 @@ int ComboItemIndex(const WidgetHandle* box) {
 }
 
 void SetComboItemIndex(WidgetHandle* box, int index) {
-    SendMessageW(MadeWindow(box), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    MadeWindow(box);
+    SendOwn(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 bool IsDroppedDown(const WidgetHandle* box) {
@@ -64,7 +72,7 @@ void CloseDropDown(WidgetHandle* box, bool pick) {
 void SimulateSelect(WidgetHandle* box, int index) {
     HWND window = MadeWindow(box);
     if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
-    SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendOwn(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), CBN_SELENDOK),
                  reinterpret_cast<LPARAM>(window));
 }

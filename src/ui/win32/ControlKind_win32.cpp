@@ -28,8 +28,14 @@ void ListCommand(WidgetHandle* handle, WORD code) {
     if (code == LBN_DBLCLK) static_cast<TListBox*>(handle->Control)->WidgetDoubleClicked();
 }
 
+// A pick ends with CBN_SELENDOK; a change of selection while the list is open is no pick yet,
+// but one made with the list closed (by another program, say) is a change.
 void ComboCommand(WidgetHandle* handle, WORD code) {
-    if (code == CBN_SELENDOK) static_cast<TComboBox*>(handle->Control)->WidgetSelected();
+    auto* box = static_cast<TComboBox*>(handle->Control);
+    if (code == CBN_SELENDOK)
+        box->WidgetSelected();
+    else if (code == CBN_SELCHANGE && !SendMessageW(handle->Window, CB_GETDROPPEDSTATE, 0, 0))
+        box->WidgetIndexChanged();
 }
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;

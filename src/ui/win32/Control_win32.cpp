@@ -49,7 +49,7 @@ void MakeChildWindow(WidgetHandle* handle) {
     // Not shown yet: nothing to draw again.
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(handle->Font, dpi)), FALSE);
     if (control.Kind() == TControlKind::GroupButton && handle->Checked)
-        SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
+        SendOwn(handle, BM_SETCHECK, BST_CHECKED, 0);
     if (control.Kind() == TControlKind::BitBtn) ApplyGlyph(handle);
     // The box took its list's height from the window it was made as, and keeps it through the
     // font: a resize now is the component layer's.
@@ -68,6 +68,14 @@ void MakeWindowsInside(TWinControl& container) {
 }
 
 }  // namespace
+
+LRESULT SendOwn(WidgetHandle* handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool was = handle->SettingState;
+    handle->SettingState = true;
+    LRESULT result = SendMessageW(handle->Window, message, wParam, lParam);
+    handle->SettingState = was;
+    return result;
+}
 
 HWND MadeWindow(WidgetHandle* handle) {
     if (!handle->Window && !handle->Destroying)
@@ -296,8 +304,7 @@ std::string SelectedText(const WidgetHandle* edit) {
 
 void SetChecked(WidgetHandle* button, bool checked) {
     button->Checked = checked;
-    if (button->Window)
-        SendMessageW(button->Window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (button->Window) SendOwn(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 bool IsChecked(const WidgetHandle* button) {

@@ -161,7 +161,8 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     WidgetHandle* handle = HandleOf(window);
     WNDPROC base = handle->BaseProc;
     TControlKind kind = handle->Control->Kind();
-    if (kind == TControlKind::ComboBox && (message == WM_WINDOWPOSCHANGING || message == WM_SIZE))
+    if (kind == TControlKind::ComboBox &&
+        (message == WM_WINDOWPOSCHANGING || message == WM_SIZE || message == CB_SETCURSEL))
         return ComboBoxProc(handle, window, message, wParam, lParam);
     switch (message) {
         case WM_GETOBJECT:
@@ -180,6 +181,15 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 GetClientRect(window, &area);
                 FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
                 return 1;
+            }
+            break;
+        case BM_SETCHECK:
+            // Another program's check: the button reports it as a change.
+            if (kind == TControlKind::GroupButton && !handle->SettingState) {
+                LRESULT result = CallWindowProcW(base, window, message, wParam, lParam);
+                if (handle->Reporting)
+                    static_cast<TGroupButton*>(handle->Control)->WidgetCheckChanged();
+                return result;
             }
             break;
         case WM_SETFOCUS:
