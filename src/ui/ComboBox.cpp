@@ -20,13 +20,13 @@ void TComboBox::SetItems(std::vector<std::string> items) {
 }
 
 int TComboBox::ItemIndex() const {
-    return widgetset::ComboItemIndex(Handle());
+    return widgetset::ItemIndex(Handle());
 }
 
 void TComboBox::SetItemIndex(int index) {
     bool was = std::exchange(setting_, true);
-    widgetset::SetComboItemIndex(
-        Handle(), index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
+    widgetset::SetItemIndex(Handle(),
+                            index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
     setting_ = was;
     known_ = ItemIndex();
 }
@@ -35,7 +35,7 @@ bool TComboBox::ReaderSelect(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size()) || !IsEnabled()) return false;
     Later([this, index] {
         bool was = std::exchange(setting_, true);
-        widgetset::SetComboItemIndex(Handle(), index);
+        widgetset::SetItemIndex(Handle(), index);
         setting_ = was;
         WidgetIndexChanged();
     });

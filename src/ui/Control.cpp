@@ -131,7 +131,7 @@ void TControl::SetAccessibleDescription(const std::string& description) {
 }
 
 TDefaultAction TControl::ReaderDefaultAction() const {
-    return IsEnabled() ? Traits(kind_).DefaultAction : TDefaultAction::None;
+    return IsEnabled() ? TDefaultAction(Traits(kind_).DefaultAction) : TDefaultAction::None;
 }
 
 bool TControl::DoReaderDefaultAction() {

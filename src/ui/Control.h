@@ -177,6 +177,8 @@ public:
     WidgetHandle* Handle() const { return handle_; }
     // The user clicked the control: runs Click under the central error handler.
     void WidgetClicked();
+    // The font the control is drawn in has changed (known to a widgetset only once it draws).
+    virtual void WidgetFontChanged() {}
 
 protected:
     TControl(TControlKind kind, TWinControl* parent, std::string name);

@@ -1,10 +1,24 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace vorsilan {
+
+// A member of a row of a table of kinds that every row gives: it has no default, so a row that
+// leaves it out does not compile (a designated or positional initializer alike). The row reads
+// it as the value itself; a function is called through it.
+template <typename T>
+struct Required {
+    T Value;
+    template <typename U>
+    requires std::convertible_to<U, T>
+    constexpr Required(U&& value) : Value(std::forward<U>(value)) {}
+    constexpr operator T() const { return Value; }
+};
 
 // What a screen reader hears a control as. Each widgetset says it in its toolkit's words (MSAA's
 // ROLE_SYSTEM_..., QAccessible::Role).
@@ -62,11 +76,11 @@ enum class TControlKind {
 };
 
 struct TControlKindTraits {
-    TControlKind Kind;
-    std::string_view ClassName;  // "TPanel"
-    TAccessibleRole Role;
-    TCaptionShown Caption;
-    TDefaultAction DefaultAction;
+    Required<TControlKind> Kind;
+    Required<std::string_view> ClassName;  // "TPanel"
+    Required<TAccessibleRole> Role;
+    Required<TCaptionShown> Caption;
+    Required<TDefaultAction> DefaultAction;
 };
 
 inline constexpr TControlKindTraits kControlKinds[] = {
@@ -88,7 +102,7 @@ template <typename Row, std::size_t Count>
 constexpr bool IsKindTable(const Row (&rows)[Count]) {
     if (Count != kControlKindCount) return false;
     for (std::size_t i = 0; i < Count; ++i)
-        if (rows[i].Kind != static_cast<TControlKind>(i)) return false;
+        if (TControlKind(rows[i].Kind) != static_cast<TControlKind>(i)) return false;
     return true;
 }
 

@@ -24,8 +24,8 @@ public:
     // A path is shown as it is, its '&' included.
     std::string ShownCaption() const override;
 
-    // For the widgetset: the font the label is drawn in has changed.
-    void WidgetFontChanged() { AdjustSize(); }
+    // The label sizes itself again.
+    void WidgetFontChanged() override { AdjustSize(); }
 
 protected:
     void CaptionChanged() override { AdjustSize(); }

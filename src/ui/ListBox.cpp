@@ -18,12 +18,12 @@ void TListBox::SetItems(std::vector<TListItem> items) {
 }
 
 int TListBox::ItemIndex() const {
-    return widgetset::ListItemIndex(Handle());
+    return widgetset::ItemIndex(Handle());
 }
 
 void TListBox::SetItemIndex(int index) {
-    widgetset::SetListItemIndex(Handle(),
-                                index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
+    widgetset::SetItemIndex(Handle(),
+                            index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
 }
 
 bool TListBox::ReaderSelect(int index) {

@@ -33,6 +33,14 @@ QWidget* qtws::CreateComboWidget(WidgetHandle* handle, QWidget* parent) {
     return box;
 }
 
+int qtws::ComboRow(const QWidget* widget) {
+    return static_cast<const QComboBox*>(widget)->currentIndex();
+}
+
+void qtws::SetComboRow(QWidget* widget, int index) {
+    static_cast<QComboBox*>(widget)->setCurrentIndex(index);
+}
+
 namespace widgetset {
 
 void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items) {
@@ -41,15 +49,6 @@ void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items) {
     widget->clear();
     for (const std::string& item : items) widget->addItem(ToQt(item));
     widget->setCurrentIndex(-1);
-}
-
-int ComboItemIndex(const WidgetHandle* box) {
-    auto* widget = WidgetAs<QComboBox>(box);
-    return widget ? widget->currentIndex() : -1;
-}
-
-void SetComboItemIndex(WidgetHandle* box, int index) {
-    if (auto* widget = WidgetAs<QComboBox>(box)) widget->setCurrentIndex(index);
 }
 
 bool IsDroppedDown(const WidgetHandle* box) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 
 #include "Widgetset_qt.h"
@@ -84,32 +85,91 @@ void SetTitle(QWidget* widget, const QString& caption) {
 }
 
 void SetLabelText(QWidget* widget, const QString& caption) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(caption);
+    static_cast<QLabel*>(widget)->setText(caption);
 }
 
 void SetGroupTitle(QWidget* widget, const QString& caption) {
-    if (auto* box = qobject_cast<QGroupBox*>(widget)) box->setTitle(caption);
+    static_cast<QGroupBox*>(widget)->setTitle(caption);
 }
 
 void SetButtonText(QWidget* widget, const QString& caption) {
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(caption);
+    static_cast<QAbstractButton*>(widget)->setText(caption);
+}
+
+QString EditText(const QWidget* widget) {
+    return static_cast<const QLineEdit*>(widget)->text();
+}
+
+void SetEditText(QWidget* widget, const QString& text) {
+    static_cast<QLineEdit*>(widget)->setText(text);
+}
+
+bool RadioChecked(const QWidget* widget) {
+    return static_cast<const QRadioButton*>(widget)->isChecked();
+}
+
+void SetRadioChecked(QWidget* widget, bool checked) {
+    auto* radio = static_cast<QRadioButton*>(widget);
+    if (radio->isChecked() == checked) return;
+    QButtonGroup* group = radio->group();
+    // An exclusive group refuses to uncheck its last checked button.
+    if (!checked && group) group->setExclusive(false);
+    radio->setChecked(checked);
+    if (!checked && group) group->setExclusive(true);
+}
+
+QPointF Centre(const QWidget* widget) {
+    return QRectF(widget->rect()).center();
+}
+
+// A radio button takes clicks on its mark and its text only; the user clicks the mark.
+QPointF RadioMark(const QWidget* widget) {
+    return {widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) / 2.0 + 1,
+            Centre(widget).y()};
 }
 
 // A plain QWidget window reads as a "filler" and a QFrame as a "frame", the role of a window: a
 // reader would miss the one window and announce others that do not exist. Those two answer
-// with their kind's role themselves.
+// with their kind's role themselves. A panel's caption is never drawn here.
 constexpr QtKind kKinds[] = {
-    {TControlKind::Form, MakeForm, SetTitle, false},
-    {TControlKind::Panel, MakePanel, nullptr, false},  // a panel's caption is never drawn here
-    {TControlKind::Label, CreateLabelWidget, SetLabelText, true},
-    {TControlKind::Edit, MakeEdit, nullptr, true},
-    {TControlKind::SpeedButton, MakeSpeedButton, SetButtonText, true},
-    {TControlKind::RadioGroup, MakeRadioGroup, SetGroupTitle, true},
-    {TControlKind::GroupButton, MakeGroupButton, SetButtonText, true},
-    {TControlKind::BitBtn, MakeBitBtn, SetButtonText, true},
-    {TControlKind::ListBox, CreateListWidget, nullptr, true},
-    {TControlKind::OutlineListBox, CreateOutlineWidget, nullptr, true},
-    {TControlKind::ComboBox, CreateComboWidget, nullptr, true},
+    // clang-format off
+    // Kind                    Make                 SetCaption     ReadByQt
+    //   Checked       SetChecked       Text      SetText      ItemIndex  SetItemIndex  SetListItems
+    //   ClickPoint
+    {TControlKind::Form,           MakeForm,            SetTitle,      false,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       Centre},
+    {TControlKind::Panel,          MakePanel,           nullptr,       false,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       Centre},
+    {TControlKind::Label,          CreateLabelWidget,   SetLabelText,  true,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       Centre},
+    {TControlKind::Edit,           MakeEdit,            nullptr,       true,
+       nullptr,      nullptr,         EditText, SetEditText, nullptr,   nullptr,      nullptr,
+       Centre},
+    {TControlKind::SpeedButton,    MakeSpeedButton,     SetButtonText, true,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       Centre},
+    {TControlKind::RadioGroup,     MakeRadioGroup,      SetGroupTitle, true,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       Centre},
+    {TControlKind::GroupButton,    MakeGroupButton,     SetButtonText, true,
+       RadioChecked, SetRadioChecked, nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       RadioMark},
+    {TControlKind::BitBtn,         MakeBitBtn,          SetButtonText, true,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       Centre},
+    {TControlKind::ListBox,        CreateListWidget,    nullptr,       true,
+       nullptr,      nullptr,         nullptr,  nullptr,     ListRow,   SetListRow,   SetListRows,
+       Centre},
+    {TControlKind::OutlineListBox, CreateOutlineWidget, nullptr,       true,
+       nullptr,      nullptr,         nullptr,  nullptr,     TreeRow,   SetTreeRow,   SetTreeRows,
+       Centre},
+    {TControlKind::ComboBox,       CreateComboWidget,   nullptr,       true,
+       nullptr,      nullptr,         nullptr,  nullptr,     ComboRow,  SetComboRow,  nullptr,
+       Centre},
+    // clang-format on
 };
 static_assert(IsKindTable(kKinds), "one row for each kind of control, in TControlKind's order");
 

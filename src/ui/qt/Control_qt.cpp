@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStyle>
+#include <stdexcept>
+#include <string>
 
 #include "ControlKind_qt.h"
 #include "Widgetset_qt.h"
@@ -17,6 +19,21 @@
 namespace vorsilan {
 
 using namespace qtws;
+
+namespace {
+
+// The function of the handle's kind's row for a state; a kind without it is the caller's error.
+template <typename Function>
+Function Row(const WidgetHandle* handle, Required<Function> QtKind::*member, const char* state) {
+    TControlKind kind = handle->control->Kind();
+    Function function = QtKindOf(kind).*member;
+    if (!function)
+        throw std::logic_error("A " + std::string(std::string_view(Traits(kind).ClassName)) +
+                               " has no " + state);
+    return function;
+}
+
+}  // namespace
 
 namespace widgetset {
 
@@ -102,10 +119,7 @@ void SimulateClick(WidgetHandle* handle) {
     QWidget* widget = handle->widget;
     if (!widget->isEnabled()) return;  // a disabled window takes no mouse input
     if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
-    QPointF at = QRectF(widget->rect()).center();
-    // A radio button takes clicks on its mark and its text only; the user clicks the mark.
-    if (handle->control->Kind() == TControlKind::GroupButton)
-        at.setX(widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) / 2 + 1);
+    QPointF at = QtKindOf(handle->control->Kind()).ClickPoint(widget);
     QPointF global = widget->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -138,12 +152,31 @@ void SetShowsPath(WidgetHandle* label) {
 }
 
 std::string EditText(const WidgetHandle* edit) {
-    auto* widget = WidgetAs<QLineEdit>(edit);
-    return widget ? FromQt(widget->text()) : std::string();
+    return FromQt(Row(edit, &QtKind::Text, "text")(edit->widget));
 }
 
 void SetEditText(WidgetHandle* edit, const std::string& text) {
-    if (auto* widget = WidgetAs<QLineEdit>(edit)) widget->setText(ToQt(text));
+    Row(edit, &QtKind::SetText, "text")(edit->widget, ToQt(text));
+}
+
+bool IsChecked(const WidgetHandle* button) {
+    return Row(button, &QtKind::Checked, "check")(button->widget);
+}
+
+void SetChecked(WidgetHandle* button, bool checked) {
+    Row(button, &QtKind::SetChecked, "check")(button->widget, checked);
+}
+
+int ItemIndex(const WidgetHandle* list) {
+    return Row(list, &QtKind::ItemIndex, "selected item")(list->widget);
+}
+
+void SetItemIndex(WidgetHandle* list, int index) {
+    Row(list, &QtKind::SetItemIndex, "selected item")(list->widget, index);
+}
+
+void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
+    Row(list, &QtKind::SetListItems, "list items")(list->widget, items);
 }
 
 void SelectAll(WidgetHandle* edit) {
@@ -153,21 +186,6 @@ void SelectAll(WidgetHandle* edit) {
 std::string SelectedText(const WidgetHandle* edit) {
     auto* widget = WidgetAs<QLineEdit>(edit);
     return widget ? FromQt(widget->selectedText()) : std::string();
-}
-
-void SetChecked(WidgetHandle* button, bool checked) {
-    auto* radio = WidgetAs<QRadioButton>(button);
-    if (!radio || radio->isChecked() == checked) return;
-    QButtonGroup* group = radio->group();
-    // An exclusive group refuses to uncheck its last checked button.
-    if (!checked && group) group->setExclusive(false);
-    radio->setChecked(checked);
-    if (!checked && group) group->setExclusive(true);
-}
-
-bool IsChecked(const WidgetHandle* button) {
-    auto* radio = WidgetAs<QRadioButton>(button);
-    return radio && radio->isChecked();
 }
 
 }  // namespace widgetset

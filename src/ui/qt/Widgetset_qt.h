@@ -5,8 +5,10 @@
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "WidgetHandle_qt.h"
+#include "ui/ListBox.h"
 
 class QAbstractButton;
 class QWidget;
@@ -33,11 +35,19 @@ T* WidgetAs(const WidgetHandle* handle) {
     return handle ? qobject_cast<T*>(handle->widget) : nullptr;
 }
 
-// Builds the windows of the list boxes, plain and outline, and of the drop-down box
-// (ListBox_qt.cpp, ComboBox_qt.cpp).
+// Builds the windows of the list boxes, plain and outline, and of the drop-down box, and gives
+// their rows their items and selected item (ListBox_qt.cpp, ComboBox_qt.cpp).
 QWidget* CreateListWidget(WidgetHandle* handle, QWidget* parent);
 QWidget* CreateOutlineWidget(WidgetHandle* handle, QWidget* parent);
 QWidget* CreateComboWidget(WidgetHandle* handle, QWidget* parent);
+void SetListRows(QWidget* widget, const std::vector<TListItem>& items);
+int ListRow(const QWidget* widget);
+void SetListRow(QWidget* widget, int index);
+void SetTreeRows(QWidget* widget, const std::vector<TListItem>& items);
+int TreeRow(const QWidget* widget);
+void SetTreeRow(QWidget* widget, int index);
+int ComboRow(const QWidget* widget);
+void SetComboRow(QWidget* widget, int index);
 
 // The widgets that report their events (Events_qt): a form's window, a label, the key filter
 // every window of a form gets, and the clicks of a button.

@@ -17,27 +17,42 @@ bool sizing = false;
 
 }  // namespace
 
+void win32::DressComboBox(WidgetHandle* box) {
+    box->KeepsListHeight = true;
+}
+
 // The component layer places the closed box; the window it asks for reaches down over the open
 // list too, which the box then keeps as its list's height while it shrinks to the closed box.
-LRESULT win32::ComboBoxProc(WidgetHandle* handle, HWND window, UINT message, WPARAM wParam,
-                            LPARAM lParam) {
-    if (message == CB_SETCURSEL && !handle->SettingState) {
+bool win32::ComboBoxMessage(WidgetHandle* box, UINT message, WPARAM wParam, LPARAM lParam,
+                            LRESULT& result) {
+    if (message == CB_SETCURSEL && !box->SettingState) {
         // Another program's selection: the box reports it as a change.
-        LRESULT result = CallWindowProcW(handle->BaseProc, window, message, wParam, lParam);
-        if (handle->Reporting) static_cast<TComboBox*>(handle->Control)->WidgetIndexChanged();
-        return result;
+        result = CallWindowProcW(box->BaseProc, box->Window, message, wParam, lParam);
+        if (box->Reporting) static_cast<TComboBox*>(box->Control)->WidgetIndexChanged();
+        return true;
     }
-    if (message == WM_WINDOWPOSCHANGING && !sizing && handle->KeepsListHeight) {
+    if (message == WM_WINDOWPOSCHANGING && !sizing && box->KeepsListHeight) {
         auto* place = reinterpret_cast<WINDOWPOS*>(lParam);
         if (!(place->flags & SWP_NOSIZE))
-            place->cy = Scale(handle->Bounds.Height + kDropDownListHeight, FormDpi(handle));
+            place->cy = Scale(box->Bounds.Height + kDropDownListHeight, FormDpi(box));
     } else if (message == WM_SIZE) {
         sizing = true;
-        LRESULT result = CallWindowProcW(handle->BaseProc, window, message, wParam, lParam);
+        result = CallWindowProcW(box->BaseProc, box->Window, message, wParam, lParam);
         sizing = false;
-        return result;
+        return true;
     }
-    return CallWindowProcW(handle->BaseProc, window, message, wParam, lParam);
+    return false;
+}
+
+int win32::ComboRow(const WidgetHandle* box) {
+    if (!box->Window) return -1;
+    LRESULT index = SendMessageW(box->Window, CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void win32::SetComboRow(WidgetHandle* box, int index) {
+    MadeWindow(box);
+    SendOwn(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 namespace widgetset {
@@ -47,17 +62,6 @@ void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items) {
     SendMessageW(window, CB_RESETCONTENT, 0, 0);
     for (const std::string& item : items)
         SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
-}
-
-int ComboItemIndex(const WidgetHandle* box) {
-    if (!box->Window) return -1;
-    LRESULT index = SendMessageW(box->Window, CB_GETCURSEL, 0, 0);
-    return index == CB_ERR ? -1 : static_cast<int>(index);
-}
-
-void SetComboItemIndex(WidgetHandle* box, int index) {
-    MadeWindow(box);
-    SendOwn(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 bool IsDroppedDown(const WidgetHandle* box) {

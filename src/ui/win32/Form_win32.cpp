@@ -2,9 +2,9 @@
 // the keys and typing the test hooks deliver to it.
 #include <windows.h>
 
+#include "ControlKind_win32.h"
 #include "Widgetset_win32.h"
 #include "ui/Form.h"
-#include "ui/Label.h"
 #include "ui/Widgetset.h"
 
 namespace vorsilan::win32 {
@@ -53,12 +53,12 @@ RECT FrameForClient(HWND window, int width, int height, UINT dpi) {
 // Everything on the form again at the form's resolution now: places, fonts, glyphs.
 void Rescale(TControl& control) {
     WidgetHandle* handle = control.Handle();
-    if (control.Kind() != TControlKind::Form && handle->Window) {
+    if (control.Parent() && handle->Window) {
         PlaceChild(handle);
         SendMessageW(handle->Window, WM_SETFONT,
                      reinterpret_cast<WPARAM>(FontFor(handle->Font, FormDpi(handle))), TRUE);
-        if (control.Kind() == TControlKind::BitBtn) ApplyGlyph(handle);
-        if (auto* label = dynamic_cast<TLabel*>(&control)) label->WidgetFontChanged();
+        if (auto dress = Win32KindOf(control.Kind()).Dress) dress(handle);
+        control.WidgetFontChanged();
     }
     if (auto* container = dynamic_cast<TWinControl*>(&control))
         for (TControl* child : container->Controls()) Rescale(*child);
