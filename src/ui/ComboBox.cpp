@@ -73,4 +73,8 @@ void TComboBox::WidgetSelected() {
     });
 }
 
+std::unique_ptr<TControl> TComboBox::Create(const TControlDescription& entry, TWinControl* parent) {
+    return std::make_unique<TComboBox>(parent, std::string(entry.Name));
+}
+
 }  // namespace vorsilan

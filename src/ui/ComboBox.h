@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
@@ -14,6 +16,8 @@ namespace vorsilan {
 class TComboBox final : public TWinControl {
 public:
     explicit TComboBox(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     const std::vector<std::string>& Items() const { return items_; }
     // Replaces the items; nothing is selected afterwards.

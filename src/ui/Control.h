@@ -110,6 +110,9 @@ public:
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
+    // The caption a stored form's entry gives; a kind whose entry's caption is something else
+    // (an edit's text, which its Create sets) keeps its own.
+    virtual void SetStoredCaption(const std::string& caption) { SetCaption(caption); }
 
     // The control's own font, and the one it shows: its own, or else its parent's.
     const TFont& OwnFont() const { return font_; }
@@ -241,6 +244,12 @@ public:
     // is enabled and showing.
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
     bool CanFocus() const;
+    // The control that takes the keyboard order's stop where this one is in it: itself when it
+    // can take the focus, else none (a radio group: its checked button).
+    virtual TWinControl* TabStop() { return CanFocus() ? this : nullptr; }
+    // The focus came by the keyboard's order or the form's first activation (an edit selects
+    // its whole text then).
+    virtual void FocusEntered() {}
     // Gives the control the keyboard focus (nothing when it cannot take it).
     void SetFocus(TFocusCause cause = TFocusCause::Program);
 

@@ -50,27 +50,28 @@ enum class TDefaultAction {
     Check,  // a radio button: checked
 };
 
-// Every kind of control, once: its name in TControlKind, the class a stored form names it by, the
-// role a reader hears it as, how it shows its caption and the default action a reader may take.
+// Every kind of control, once: its name in TControlKind, its component class (whose name a stored
+// form names it by, and whose static Create makes it from a stored form's entry), the role a
+// reader hears it as, how it shows its caption and the default action a reader may take.
 // Each widgetset keeps a table with a row for each kind (IsKindTable), so that a kind added here
 // does not build until every widgetset knows it. The comment after a row says what the kind is
 // where its class does not.
-#define VORSILAN_CONTROL_KINDS(KIND)                                                           \
-    KIND(Form, "TForm", Window, Plain, None)                                                   \
-    KIND(Panel, "TPanel", Pane, None, None)                                                    \
-    KIND(Label, "TLabel", StaticText, Mnemonic, None)                                          \
-    KIND(Edit, "TEdit", EditableText, None, None)                                              \
-    KIND(SpeedButton, "TSpeedButton", PushButton, Mnemonic, Press)                             \
-    KIND(RadioGroup, "TRadioGroup", Grouping, Mnemonic, None)                                  \
-    KIND(GroupButton, "TGroupButton", RadioButton, Mnemonic, Check) /* a radio group's item */ \
-    KIND(BitBtn, "TBitBtn", PushButton, Mnemonic, Press)                                       \
-    KIND(ListBox, "TListBox", List, None, None)                  /* a plain list */            \
-    KIND(OutlineListBox, "TOutlineListBox", Outline, None, None) /* items by level */          \
-    KIND(ComboBox, "TComboBox", ComboBox, None, None)            /* a drop-down list */
+#define VORSILAN_CONTROL_KINDS(KIND)                                                         \
+    KIND(Form, TForm, Window, Plain, None)                                                   \
+    KIND(Panel, TPanel, Pane, None, None)                                                    \
+    KIND(Label, TLabel, StaticText, Mnemonic, None)                                          \
+    KIND(Edit, TEdit, EditableText, None, None)                                              \
+    KIND(SpeedButton, TSpeedButton, PushButton, Mnemonic, Press)                             \
+    KIND(RadioGroup, TRadioGroup, Grouping, Mnemonic, None)                                  \
+    KIND(GroupButton, TGroupButton, RadioButton, Mnemonic, Check) /* a radio group's item */ \
+    KIND(BitBtn, TBitBtn, PushButton, Mnemonic, Press)                                       \
+    KIND(ListBox, TListBox, List, None, None)                  /* a plain list */            \
+    KIND(OutlineListBox, TOutlineListBox, Outline, None, None) /* items by level */          \
+    KIND(ComboBox, TComboBox, ComboBox, None, None)            /* a drop-down list */
 
 // The kinds of control a widgetset builds.
 enum class TControlKind {
-#define VORSILAN_KIND_NAME(kind, className, role, caption, action) kind,
+#define VORSILAN_KIND_NAME(kind, cls, role, caption, action) kind,
     VORSILAN_CONTROL_KINDS(VORSILAN_KIND_NAME)
 #undef VORSILAN_KIND_NAME
 };
@@ -84,8 +85,8 @@ struct TControlKindTraits {
 };
 
 inline constexpr TControlKindTraits kControlKinds[] = {
-#define VORSILAN_KIND_ROW(kind, className, role, caption, action)                  \
-    {TControlKind::kind, className, TAccessibleRole::role, TCaptionShown::caption, \
+#define VORSILAN_KIND_ROW(kind, cls, role, caption, action)                   \
+    {TControlKind::kind, #cls, TAccessibleRole::role, TCaptionShown::caption, \
      TDefaultAction::action},
     VORSILAN_CONTROL_KINDS(VORSILAN_KIND_ROW)
 #undef VORSILAN_KIND_ROW

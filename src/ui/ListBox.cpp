@@ -47,4 +47,13 @@ TOutlineListBox::TOutlineListBox(TWinControl* parent, std::string name)
     CreateHandle();
 }
 
+std::unique_ptr<TControl> TListBox::Create(const TControlDescription& entry, TWinControl* parent) {
+    return std::make_unique<TListBox>(parent, std::string(entry.Name));
+}
+
+std::unique_ptr<TControl> TOutlineListBox::Create(const TControlDescription& entry,
+                                                  TWinControl* parent) {
+    return std::make_unique<TOutlineListBox>(parent, std::string(entry.Name));
+}
+
 }  // namespace vorsilan

@@ -1,6 +1,7 @@
 #include "RadioGroup.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "Widgetset.h"
@@ -118,6 +119,11 @@ void TRadioGroup::ButtonChanged(TGroupButton* button) {
     if (checked->IsEnabled() && checked->OnClick) checked->OnClick(checked);
 }
 
+TWinControl* TRadioGroup::TabStop() {
+    TGroupButton* checked = Button(itemIndex_);
+    return checked && checked->CanFocus() ? checked : nullptr;
+}
+
 TGroupButton* TRadioGroup::Button(int index) const {
     if (index < 0 || index >= static_cast<int>(buttons_.size())) return nullptr;
     return buttons_[index];
@@ -137,6 +143,19 @@ void TRadioGroup::ArrangeControls() {
         buttons_[i]->SetBounds(
             {8 + column * buttonWidth, topMargin + row * buttonHeight, buttonWidth, buttonHeight});
     }
+}
+
+std::unique_ptr<TControl> TRadioGroup::Create(const TControlDescription& entry,
+                                              TWinControl* parent) {
+    auto group = std::make_unique<TRadioGroup>(parent, std::string(entry.Name));
+    group->SetColumns(entry.Columns);
+    group->SetItems({entry.Items.begin(), entry.Items.end()});
+    group->SetItemIndex(entry.ItemIndex);
+    return group;
+}
+
+std::unique_ptr<TControl> TGroupButton::Create(const TControlDescription& entry, TWinControl*) {
+    throw std::logic_error("A stored form makes no TGroupButton: " + std::string(entry.Name));
 }
 
 }  // namespace vorsilan

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
@@ -13,6 +15,8 @@ class TRadioGroup;
 class TGroupButton final : public TWinControl {
 public:
     TGroupButton(TRadioGroup* group, int index);
+    // None is: its group makes it from the group's items. Raises std::logic_error.
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     int Index() const { return index_; }
     // Whether the widgetset shows the button checked.
@@ -43,6 +47,8 @@ private:
 class TRadioGroup final : public TWinControl {
 public:
     explicit TRadioGroup(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     const std::vector<std::string>& Items() const { return items_; }
     void SetItems(const std::vector<std::string>& items);
@@ -53,6 +59,8 @@ public:
 
     // The radio button of item index, or null.
     TGroupButton* Button(int index) const;
+    // The group stands in the keyboard order for its checked button, while that can take it.
+    TWinControl* TabStop() override;
     // A button's check changed outside the group: the group's item index follows what the
     // buttons show, and a button that became the checked one runs its click handler as for the
     // user's click.
