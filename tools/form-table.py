@@ -272,22 +272,20 @@ def cxx_string(text):
     return '"%s"' % ''.join(out)
 
 
-def row(reader, index, control, arrays):
-    """One control as a designated initializer with every field, in the order of
-    TControlDescription's fields, so that the compiler can tell a forgotten one."""
-    p = {key: value for key, (value, _) in control['properties'].items()}
-    # Each class's kind is named as the class without its leading T.
-    fields = ['.Kind = vorsilan::TControlKind::%s' % control['class'][1:],
-              '.Name = %s' % cxx_string(control['name']),
-              '.Parent = %d' % control['parent']]
-    bounds = p.get('geometry', {'x': 0, 'y': 0, 'width': 0, 'height': 0})
-    fields.append('.Bounds = {%(x)d, %(y)d, %(width)d, %(height)d}' % bounds)
-    fields.append('.Caption = %s' % cxx_string(p.get('caption', '')))
+def emit_bounds(reader, index, control, p, arrays):
+    return '{%(x)d, %(y)d, %(width)d, %(height)d}' % p.get(
+        'geometry', {'x': 0, 'y': 0, 'width': 0, 'height': 0})
+
+
+def emit_align(reader, index, control, p, arrays):
     align = p.get('align', 'alNone')
     if align not in ALIGNS:
         reader.fail(control['properties']['align'][1], 'no alignment %s; the table has %s'
                     % (align, ', '.join(ALIGNS)))
-    fields.append('.Align = vorsilan::TAlign::%s' % align)
+    return 'vorsilan::TAlign::%s' % align
+
+
+def emit_anchors(reader, index, control, p, arrays):
     anchors = []
     text = p.get('anchors', 'akLeft,akTop')
     for kind in text.split(',') if text.strip() else []:  # empty: anchored nowhere
@@ -296,10 +294,10 @@ def row(reader, index, control, arrays):
             reader.fail(control['properties']['anchors'][1], 'no anchor "%s"; the table has %s'
                         % (kind, ', '.join(ANCHORS)))
         anchors.append('vorsilan::' + kind)
-    fields.append('.Anchors = %s' % (' | '.join(anchors) or '0'))
-    font = p.get('font', {'family': '', 'pointsize': 0})
-    fields.append('.FontName = %s, .FontSize = %d' % (cxx_string(font['family']),
-                                                      font['pointsize']))
+    return ' | '.join(anchors) or '0'
+
+
+def emit_bevel(reader, index, control, p, arrays):
     shape, shadow = p.get('frameShape'), p.get('frameShadow')
     if shape is not None and shape not in SHAPES:
         reader.fail(control['properties']['frameShape'][1], 'no bevel for %s; the table has %s'
@@ -310,22 +308,76 @@ def row(reader, index, control, arrays):
     bevel = 'bvNone'
     if shape is not None and SHAPES[shape]:
         bevel = 'bvRaised' if shadow == 'QFrame::Raised' else 'bvLowered'
-    fields.append('.BevelOuter = vorsilan::TBevelCut::%s' % bevel)
-    if p.get('items'):
-        arrays.append('constexpr std::string_view kItems%d[] = {%s};\n'
-                      % (index, ', '.join(cxx_string(item) for item in p['items'])))
-        fields.append('.Items = kItems%d' % index)
-    else:
-        fields.append('.Items = {}')
-    fields.append('.Columns = %d' % p.get('columns', 1))
-    fields.append('.ItemIndex = %d' % p.get('itemIndex', -1))
-    fields.append('.Glyph = %s' % cxx_string(p.get('glyph', '')))
-    fields.append('.ModalResult = %d' % p.get('modalResult', 0))
-    fields.append('.Default = %s' % ('true' if p.get('default', False) else 'false'))
-    fields.append('.Cancel = %s' % ('true' if p.get('cancel', False) else 'false'))
-    fields.append('.FocusControl = %d' % (reader.index_of(p['buddy']) if p.get('buddy') else -1))
-    fields.append('.AccessibleName = %s' % cxx_string(p.get('accessibleName', '')))
-    fields.append('.AccessibleDescription = %s' % cxx_string(p.get('accessibleDescription', '')))
+    return 'vorsilan::TBevelCut::%s' % bevel
+
+
+def emit_items(reader, index, control, p, arrays):
+    if not p.get('items'):
+        return '{}'
+    arrays.append('constexpr std::string_view kItems%d[] = {%s};\n'
+                  % (index, ', '.join(cxx_string(item) for item in p['items'])))
+    return 'kItems%d' % index
+
+
+def string_of(prop, default=''):
+    return lambda reader, index, control, p, arrays: cxx_string(p.get(prop, default))
+
+
+def number_of(prop, default):
+    return lambda reader, index, control, p, arrays: '%d' % p.get(prop, default)
+
+
+def bool_of(prop):
+    return lambda reader, index, control, p, arrays: 'true' if p.get(prop, False) else 'false'
+
+
+# Every member of TControlDescription, in its order, with the properties of the form file it is
+# made from and how it is written: the one table of what the generator emits. The table it
+# writes fills every member (a static_assert there counts them), so a member added to the
+# structure and not here fails to build, and a property the generator knows that no member
+# here takes stops it (check_fields).
+FIELDS = [
+    ('Kind', (), lambda r, i, c, p, a: 'vorsilan::TControlKind::%s' % c['class'][1:]),
+    ('Name', (), lambda r, i, c, p, a: cxx_string(c['name'])),
+    ('Parent', (), lambda r, i, c, p, a: '%d' % c['parent']),
+    ('Bounds', ('geometry',), emit_bounds),
+    ('Caption', CAPTIONS, string_of('caption')),
+    ('Align', ('align',), emit_align),
+    ('Anchors', ('anchors',), emit_anchors),
+    ('FontName', ('font',), lambda r, i, c, p, a: cxx_string(p.get('font', {}).get('family', ''))),
+    ('FontSize', ('font',), lambda r, i, c, p, a: '%d' % p.get('font', {}).get('pointsize', 0)),
+    ('BevelOuter', ('frameShape', 'frameShadow'), emit_bevel),
+    ('Items', ('items',), emit_items),
+    ('Columns', ('columns',), number_of('columns', 1)),
+    ('ItemIndex', ('itemIndex',), number_of('itemIndex', -1)),
+    ('Glyph', ('glyph',), string_of('glyph')),
+    ('ModalResult', ('modalResult',), number_of('modalResult', 0)),
+    ('Default', ('default',), bool_of('default')),
+    ('Cancel', ('cancel',), bool_of('cancel')),
+    ('FocusControl', ('buddy',),
+     lambda r, i, c, p, a: '%d' % (r.index_of(p['buddy']) if p.get('buddy') else -1)),
+    ('AccessibleName', ('accessibleName',), string_of('accessibleName')),
+    ('AccessibleDescription', ('accessibleDescription',), string_of('accessibleDescription')),
+]
+
+
+def check_fields():
+    """Stops when a property the generator knows goes into no member, or a member is named twice."""
+    taken = {prop for _, props, _ in FIELDS for prop in props}
+    unused = sorted(set(VALUE_ELEMENT) - taken)
+    if unused:
+        raise FormError('form-table.py: no member of the table takes %s' % ', '.join(unused))
+    names = [name for name, _, _ in FIELDS]
+    if len(set(names)) != len(names):
+        raise FormError('form-table.py: a member is written twice')
+
+
+def row(reader, index, control, arrays):
+    """One control as a designated initializer of every member, in the order of
+    TControlDescription's members."""
+    p = {key: value for key, (value, _) in control['properties'].items()}
+    fields = ['.%s = %s' % (name, emit(reader, index, control, p, arrays))
+              for name, _, emit in FIELDS]
     return '    {%s},\n' % ', '.join(fields)
 
 
@@ -352,6 +404,9 @@ def generate(reader, form_file, base):
     cpp = notice + '#include "%sForm.h"\n\n#include <string_view>\n\nnamespace {\n\n' % base
     cpp += ''.join(arrays)
     cpp += 'constexpr vorsilan::TControlDescription kControls[] = {\n%s};\n' % ''.join(rows)
+    cpp += ('static_assert(vorsilan::MemberCount<vorsilan::TControlDescription>() == %d,\n'
+            '              "form-table.py writes every member of TControlDescription");\n'
+            % len(FIELDS))
     if reader.tab_order:
         cpp += 'constexpr int kTabOrder[] = {%s};\n' % ', '.join(
             str(reader.index_of(name)) for name, _ in reader.tab_order)
@@ -380,6 +435,7 @@ def main(argv):
     form, output = argv[1], argv[2]
     reader = Reader(form)
     try:
+        check_fields()
         reader.read()
         base = os.path.splitext(os.path.basename(form))[0]
         h, cpp = generate(reader, os.path.basename(form), base)
