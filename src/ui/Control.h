@@ -141,6 +141,10 @@ public:
     // control by its shown caption, and a control that draws none by the label whose focus
     // control it is.
     virtual std::string ReaderName() const { return accessibleName_; }
+    // The name a reader that has no rule of its own hears (MSAA): the name of its own; else the
+    // caption as shown; else, for a control that draws none, the caption of the label naming
+    // it (whose mnemonic focuses it), as Windows' own objects name a control by its label.
+    std::string HeardName() const;
     // The caption as the control shows it and a reader hears it: without the '&' that marks a
     // mnemonic where the kind underlines one; empty for a kind that draws no caption.
     virtual std::string ShownCaption() const;
@@ -166,6 +170,8 @@ public:
     // A reader selects item index of a list or a drop-down box, as any other change of its
     // selection does (TListBox, TComboBox); false for other kinds and an index out of range.
     virtual bool ReaderSelect(int /*index*/) { return false; }
+    // A reader gives the control the focus; false when it cannot take it.
+    virtual bool ReaderFocus() { return false; }
 
     // Fired when the user clicks the control (or presses it by the keyboard, for a button).
     TNotifyEvent OnClick;
@@ -197,7 +203,8 @@ protected:
     void SetForm(TForm* form) { form_ = form; }
     void SetVisibleState(bool visible) { visible_ = visible; }
     void SetDesignBoundsOnly(const TRect& bounds) { design_ = bounds; }
-    // Runs handler under the central error handler, as every event that comes from the user does.
+    // Runs handler under the central error handler, as every event that comes from the user does;
+    // with no application there is none, which is the caller's error (std::logic_error).
     static void Dispatch(const std::function<void()>& handler);
     // Runs call from the loop once it gets there, unless the control has gone by then.
     void Later(std::function<void()> call);
@@ -252,6 +259,7 @@ public:
     virtual void FocusEntered() {}
     // Gives the control the keyboard focus (nothing when it cannot take it).
     void SetFocus(TFocusCause cause = TFocusCause::Program);
+    bool ReaderFocus() override;
 
     // A key pressed while the control has the focus; true when the control used it. The form
     // asks this before its own keys (Tab) and before the widgetset's native handling.

@@ -111,15 +111,15 @@ TControl* TForm::TableControl(int index) const {
 }
 
 TControl* TForm::FindControl(const std::string& name) const {
-    std::vector<const TWinControl*> pending{this};
-    while (!pending.empty()) {
-        const TWinControl* container = pending.back();
-        pending.pop_back();
-        for (TControl* control : container->Controls()) {
-            if (control->Name() == name) return control;
-            if (auto* inner = dynamic_cast<const TWinControl*>(control)) pending.push_back(inner);
-        }
-    }
+    for (TControl* control : AllControls())
+        if (control->Name() == name) return control;
+    return nullptr;
+}
+
+TLabel* TForm::LabelOf(const TControl* control) const {
+    for (TControl* inside : AllControls())
+        if (auto* label = dynamic_cast<TLabel*>(inside); label && label->FocusControl() == control)
+            return label;
     return nullptr;
 }
 
@@ -146,16 +146,8 @@ TBitBtn* TForm::DialogButton(bool isDefault) const {
 }
 
 bool TForm::Holds(const TControl* control) const {
-    std::vector<const TWinControl*> pending{this};
-    while (!pending.empty()) {
-        const TWinControl* container = pending.back();
-        pending.pop_back();
-        for (TControl* inside : container->Controls()) {
-            if (inside == control) return true;
-            if (auto* inner = dynamic_cast<const TWinControl*>(inside)) pending.push_back(inner);
-        }
-    }
-    return false;
+    std::vector<TControl*> all = AllControls();
+    return std::find(all.begin(), all.end(), control) != all.end();
 }
 
 void TForm::Show() {

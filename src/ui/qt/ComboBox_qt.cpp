@@ -17,7 +17,7 @@ QWidget* qtws::CreateComboWidget(WidgetHandle* handle, QWidget* parent) {
     // current item, stayed unpainted on X11 whenever the current item was not the first.
     box->setStyleSheet("QComboBox { combobox-popup: 0; }");
     QObject::connect(box, &QComboBox::activated, box, [handle] {
-        if (Reporting(handle)) static_cast<TComboBox*>(handle->control)->WidgetSelected();
+        if (Reporting(handle)) static_cast<TComboBox*>(handle->Control)->WidgetSelected();
     });
     // A reader selects in the list of the closed box (Qt offers no other way): the box shows
     // that item, as the user's pick would.
@@ -28,7 +28,7 @@ QWidget* qtws::CreateComboWidget(WidgetHandle* handle, QWidget* parent) {
                              rows.front().row() == box->currentIndex())
                              return;
                          box->setCurrentIndex(rows.front().row());
-                         static_cast<TComboBox*>(handle->control)->WidgetIndexChanged();
+                         static_cast<TComboBox*>(handle->Control)->WidgetIndexChanged();
                      });
     return box;
 }

@@ -40,7 +40,7 @@ QWidget* MakePanel(WidgetHandle* /*handle*/, QWidget* parent) {
 QWidget* MakeEdit(WidgetHandle* handle, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [handle] {
-        if (Reporting(handle)) static_cast<TEdit*>(handle->control)->WidgetTextChanged();
+        if (Reporting(handle)) static_cast<TEdit*>(handle->Control)->WidgetTextChanged();
     });
     return edit;
 }
@@ -56,17 +56,17 @@ QWidget* MakeSpeedButton(WidgetHandle* handle, QWidget* parent) {
 QWidget* MakeRadioGroup(WidgetHandle* handle, QWidget* parent) {
     auto* box = new QGroupBox(parent);
     box->setFocusPolicy(Qt::NoFocus);
-    handle->group = new QButtonGroup(box);
-    handle->group->setExclusive(true);
+    handle->Group = new QButtonGroup(box);
+    handle->Group->setExclusive(true);
     return box;
 }
 
 QWidget* MakeGroupButton(WidgetHandle* handle, QWidget* parent) {
     auto* button = new RadioButton(parent);
-    if (QButtonGroup* group = handle->control->Parent()->Handle()->group) group->addButton(button);
+    if (QButtonGroup* group = handle->Control->Parent()->Handle()->Group) group->addButton(button);
     ReportClicks(button, handle);
     QObject::connect(button, &QAbstractButton::toggled, button, [handle] {
-        if (Reporting(handle)) static_cast<TGroupButton*>(handle->control)->WidgetCheckChanged();
+        if (Reporting(handle)) static_cast<TGroupButton*>(handle->Control)->WidgetCheckChanged();
     });
     return button;
 }

@@ -25,7 +25,7 @@ namespace {
 // The function of the handle's kind's row for a state; a kind without it is the caller's error.
 template <typename Function>
 Function Row(const WidgetHandle* handle, Required<Function> QtKind::*member, const char* state) {
-    TControlKind kind = handle->control->Kind();
+    TControlKind kind = handle->Control->Kind();
     Function function = QtKindOf(kind).*member;
     if (!function)
         throw std::logic_error("A " + std::string(std::string_view(Traits(kind).ClassName)) +
@@ -40,70 +40,70 @@ namespace widgetset {
 WidgetHandle* CreateHandle(TControl& control) {
     auto* handle = new WidgetHandle{&control};
     Quiet quiet;
-    QWidget* parent = control.Parent() ? control.Parent()->Handle()->widget : nullptr;
-    handle->widget = QtKindOf(control.Kind()).Make(handle, parent);
-    handle->widget->setObjectName(ToQt(control.Name()));
-    AttachHandle(handle->widget, handle);
-    InstallKeyFilter(handle->widget);
-    if (parent) handle->widget->show();  // a child shows with its window
+    QWidget* parent = control.Parent() ? control.Parent()->Handle()->Widget : nullptr;
+    handle->Widget = QtKindOf(control.Kind()).Make(handle, parent);
+    handle->Widget->setObjectName(ToQt(control.Name()));
+    AttachHandle(handle->Widget, handle);
+    InstallKeyFilter(handle->Widget);
+    if (parent) handle->Widget->show();  // a child shows with its window
     return handle;
 }
 
 void DestroyHandle(WidgetHandle* handle) {
     Quiet quiet;
-    QWidget* widget = handle->widget;
+    QWidget* widget = handle->Widget;
     // A focused window that goes would hand the focus on through the form's rules.
     if (QWidget* focus = QApplication::focusWidget();
         focus && (focus == widget || widget->isAncestorOf(focus)))
         focus->clearFocus();
     DetachHandle(widget);
-    handle->control = nullptr;
+    handle->Control = nullptr;
     delete widget;
     delete handle;
 }
 
 void SetBounds(WidgetHandle* handle, const TRect& bounds) {
-    handle->widget->setGeometry(ToQt(bounds));
+    handle->Widget->setGeometry(ToQt(bounds));
 }
 
 TRect Bounds(const WidgetHandle* handle) {
-    return FromQt(handle->widget->geometry());
+    return FromQt(handle->Widget->geometry());
 }
 
 void SetCaption(WidgetHandle* handle, const std::string& caption) {
-    if (auto set = QtKindOf(handle->control->Kind()).SetCaption) set(handle->widget, ToQt(caption));
+    if (auto set = QtKindOf(handle->Control->Kind()).SetCaption) set(handle->Widget, ToQt(caption));
 }
 
 void SetFont(WidgetHandle* handle, const TFont& font) {
     if (font.Name.empty()) return;
-    handle->widget->setFont(QFont(ToQt(font.Name), font.Size));
+    handle->Widget->setFont(QFont(ToQt(font.Name), font.Size));
 }
 
 void SetEnabled(WidgetHandle* handle, bool enabled) {
-    handle->widget->setEnabled(enabled);
+    handle->Widget->setEnabled(enabled);
 }
 
 void SetVisible(WidgetHandle* handle, bool visible) {
-    handle->widget->setVisible(visible);
+    handle->Widget->setVisible(visible);
 }
 
 bool IsShowing(const WidgetHandle* handle) {
-    return handle->widget->isVisible();
+    return handle->Widget->isVisible();
 }
 
 void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description) {
-    handle->widget->setAccessibleName(ToQt(name));
-    handle->widget->setAccessibleDescription(ToQt(description));
+    handle->Widget->setAccessibleName(ToQt(name));
+    handle->Widget->setAccessibleDescription(ToQt(description));
 }
 
 TRect PreferredBounds(const WidgetHandle* handle) {
-    QSize size = handle->widget->sizeHint();
+    QSize size = handle->Widget->sizeHint();
     return {0, 0, size.width(), size.height()};
 }
 
 void SetFocus(WidgetHandle* handle, TFocusCause cause) {
-    QWidget* widget = handle->widget;
+    QWidget* widget = handle->Widget;
     // The style draws the focus cue once the keyboard has moved the focus in the window, which
     // Qt notes itself only for its own Tab and shortcuts.
     if (cause == TFocusCause::Keyboard) widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
@@ -116,10 +116,10 @@ void SetFocus(WidgetHandle* handle, TFocusCause cause) {
 }
 
 void SimulateClick(WidgetHandle* handle) {
-    QWidget* widget = handle->widget;
+    QWidget* widget = handle->Widget;
     if (!widget->isEnabled()) return;  // a disabled window takes no mouse input
     if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
-    QPointF at = QtKindOf(handle->control->Kind()).ClickPoint(widget);
+    QPointF at = QtKindOf(handle->Control->Kind()).ClickPoint(widget);
     QPointF global = widget->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -140,7 +140,7 @@ void SetFocusControl(WidgetHandle* label, WidgetHandle* control) {
     // The buddy underlines the marked letter and tells a reader which control the label names;
     // Alt and the letter go to the form (Events_qt).
     if (auto* widget = WidgetAs<QLabel>(label))
-        widget->setBuddy(control ? control->widget : nullptr);
+        widget->setBuddy(control ? control->Widget : nullptr);
 }
 
 void SetShowsPath(WidgetHandle* label) {
@@ -152,31 +152,31 @@ void SetShowsPath(WidgetHandle* label) {
 }
 
 std::string EditText(const WidgetHandle* edit) {
-    return FromQt(Row(edit, &QtKind::Text, "text")(edit->widget));
+    return FromQt(Row(edit, &QtKind::Text, "text")(edit->Widget));
 }
 
 void SetEditText(WidgetHandle* edit, const std::string& text) {
-    Row(edit, &QtKind::SetText, "text")(edit->widget, ToQt(text));
+    Row(edit, &QtKind::SetText, "text")(edit->Widget, ToQt(text));
 }
 
 bool IsChecked(const WidgetHandle* button) {
-    return Row(button, &QtKind::Checked, "check")(button->widget);
+    return Row(button, &QtKind::Checked, "check")(button->Widget);
 }
 
 void SetChecked(WidgetHandle* button, bool checked) {
-    Row(button, &QtKind::SetChecked, "check")(button->widget, checked);
+    Row(button, &QtKind::SetChecked, "check")(button->Widget, checked);
 }
 
 int ItemIndex(const WidgetHandle* list) {
-    return Row(list, &QtKind::ItemIndex, "selected item")(list->widget);
+    return Row(list, &QtKind::ItemIndex, "selected item")(list->Widget);
 }
 
 void SetItemIndex(WidgetHandle* list, int index) {
-    Row(list, &QtKind::SetItemIndex, "selected item")(list->widget, index);
+    Row(list, &QtKind::SetItemIndex, "selected item")(list->Widget, index);
 }
 
 void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
-    Row(list, &QtKind::SetListItems, "list items")(list->widget, items);
+    Row(list, &QtKind::SetListItems, "list items")(list->Widget, items);
 }
 
 void SelectAll(WidgetHandle* edit) {

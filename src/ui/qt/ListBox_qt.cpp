@@ -36,7 +36,7 @@ QList<QTreeWidgetItem*> TreeItems(const QTreeWidget* tree) {
 }
 
 void ReportDoubleClick(WidgetHandle* handle) {
-    if (Reporting(handle)) static_cast<TListBox*>(handle->control)->WidgetDoubleClicked();
+    if (Reporting(handle)) static_cast<TListBox*>(handle->Control)->WidgetDoubleClicked();
 }
 
 }  // namespace

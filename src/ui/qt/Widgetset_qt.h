@@ -32,7 +32,7 @@ inline TRect FromQt(const QRect& r) {
 // The handle's widget as T, or null when it is no T (the seam asked for a control of another kind).
 template <typename T>
 T* WidgetAs(const WidgetHandle* handle) {
-    return handle ? qobject_cast<T*>(handle->widget) : nullptr;
+    return handle ? qobject_cast<T*>(handle->Widget) : nullptr;
 }
 
 // Builds the windows of the list boxes, plain and outline, and of the drop-down box, and gives

@@ -30,6 +30,13 @@ UINT VirtualKeyOf(TKey key) {
     return 0;
 }
 
+// Where the user's keys go: the window in the form that has the focus, or the form's window
+// when none has it.
+HWND KeyTarget(const WidgetHandle* form) {
+    HWND focus = GetFocus();
+    return focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
+}
+
 }  // namespace
 
 TForm& FormOf(WidgetHandle* form) {
@@ -102,9 +109,8 @@ void Activate(WidgetHandle* form) {
 }
 
 TWinControl* FocusedControl(const WidgetHandle* form) {
-    HWND focus = GetFocus();
-    if (!focus || !IsChild(form->Window, focus)) return nullptr;
-    return ControlOfWindow(focus, form->Window);
+    HWND focus = KeyTarget(form);
+    return focus == form->Window ? nullptr : ControlOfWindow(focus, form->Window);
 }
 
 void ClearFocus(WidgetHandle* form) {
@@ -113,9 +119,7 @@ void ClearFocus(WidgetHandle* form) {
 }
 
 void SimulateKey(WidgetHandle* form, TKey key, bool held) {
-    HWND focus = GetFocus();
-    HWND target =
-        focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
+    HWND target = KeyTarget(form);
     if (ComponentKey(target, key, held)) return;
     UINT code = VirtualKeyOf(key);
     UINT scan = MapVirtualKeyW(code, MAPVK_VK_TO_VSC);
@@ -130,9 +134,7 @@ void SimulateKey(WidgetHandle* form, TKey key, bool held) {
 }
 
 void SimulateAltKey(WidgetHandle* form, char letter) {
-    HWND focus = GetFocus();
-    HWND target =
-        focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
+    HWND target = KeyTarget(form);
     auto code = static_cast<WPARAM>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
     // Through the loop's own handling, as the system posts them: bit 29 is Alt held. The key
     // becomes the character it makes, posted to the window, and that is handled here too.
@@ -145,8 +147,8 @@ void SimulateAltKey(WidgetHandle* form, char letter) {
 }
 
 void SimulateTyping(WidgetHandle* form, const std::string& text) {
-    HWND target = GetFocus();
-    if (!target || (target != form->Window && !IsChild(form->Window, target))) return;
+    HWND target = KeyTarget(form);
+    if (target != GetFocus()) return;  // typing goes nowhere while the form has not the keyboard
     for (wchar_t unit : Wide(text)) SendMessageW(target, WM_CHAR, unit, 1);
 }
 
