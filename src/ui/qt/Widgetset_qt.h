@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,14 @@ inline TRect FromQt(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-// The handle's widget as T, or null when it is no T (the seam asked for a control of another kind).
+// The handle's widget as T, for a function of the seam that one component class calls. A widget
+// that is no T means the seam was asked for a control of another kind: the caller's error,
+// raised rather than passed over (std::logic_error).
 template <typename T>
 T* WidgetAs(const WidgetHandle* handle) {
-    return handle ? qobject_cast<T*>(handle->Widget) : nullptr;
+    T* widget = handle ? qobject_cast<T*>(handle->Widget) : nullptr;
+    if (!widget) throw std::logic_error("The widget is of another kind than the seam asked for");
+    return widget;
 }
 
 // Builds the windows of the list boxes, plain and outline, and of the drop-down box, and gives
