@@ -46,6 +46,7 @@ constexpr vorsilan::qtws::QtKind kWidgetsetRow {
     .Kind = vorsilan::TControlKind::Panel, .Make = nullptr, .SetCaption = nullptr,
     .ReadByQt = false, .Checked = nullptr, .SetChecked = nullptr, .Text = nullptr,
     .SetText = nullptr, .ItemIndex = nullptr, .SetItemIndex = nullptr, .SetListItems = nullptr,
+    .LoseFocus = nullptr,
 #if VORSILAN_LEAVE_OUT != 2
     .ClickPoint = Corner,
 #endif

@@ -118,6 +118,20 @@ void SetRadioChecked(QWidget* widget, bool checked) {
     if (!checked && group) group->setExclusive(true);
 }
 
+void LoseFocus(QWidget* widget) {
+    widget->clearFocus();
+}
+
+// Qt's edit drops its selection with the focus; a Windows edit keeps it.
+void EditLoseFocus(QWidget* widget) {
+    auto* edit = static_cast<QLineEdit*>(widget);
+    int start = edit->selectionStart(), end = edit->selectionEnd();
+    bool backwards = edit->cursorPosition() == start;
+    edit->clearFocus();
+    if (start >= 0)
+        edit->setSelection(backwards ? end : start, backwards ? start - end : end - start);
+}
+
 QPointF Centre(const QWidget* widget) {
     return QRectF(widget->rect()).center();
 }
@@ -135,40 +149,40 @@ constexpr QtKind kKinds[] = {
     // clang-format off
     // Kind                    Make                 SetCaption     ReadByQt
     //   Checked       SetChecked       Text      SetText      ItemIndex  SetItemIndex  SetListItems
-    //   ClickPoint
+    //   LoseFocus      ClickPoint
     {TControlKind::Form,           MakeForm,            SetTitle,      false,
        nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       Centre},
+       LoseFocus,     Centre},
     {TControlKind::Panel,          MakePanel,           nullptr,       false,
        nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       Centre},
+       LoseFocus,     Centre},
     {TControlKind::Label,          CreateLabelWidget,   SetLabelText,  true,
        nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       Centre},
+       LoseFocus,     Centre},
     {TControlKind::Edit,           MakeEdit,            nullptr,       true,
        nullptr,      nullptr,         EditText, SetEditText, nullptr,   nullptr,      nullptr,
-       Centre},
+       EditLoseFocus, Centre},
     {TControlKind::SpeedButton,    MakeSpeedButton,     SetButtonText, true,
        nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       Centre},
+       LoseFocus,     Centre},
     {TControlKind::RadioGroup,     MakeRadioGroup,      SetGroupTitle, true,
        nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       Centre},
+       LoseFocus,     Centre},
     {TControlKind::GroupButton,    MakeGroupButton,     SetButtonText, true,
        RadioChecked, SetRadioChecked, nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       RadioMark},
+       LoseFocus,     RadioMark},
     {TControlKind::BitBtn,         MakeBitBtn,          SetButtonText, true,
        nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       Centre},
+       LoseFocus,     Centre},
     {TControlKind::ListBox,        CreateListWidget,    nullptr,       true,
        nullptr,      nullptr,         nullptr,  nullptr,     ListRow,   SetListRow,   SetListRows,
-       Centre},
+       LoseFocus,     Centre},
     {TControlKind::OutlineListBox, CreateOutlineWidget, nullptr,       true,
        nullptr,      nullptr,         nullptr,  nullptr,     TreeRow,   SetTreeRow,   SetTreeRows,
-       Centre},
+       LoseFocus,     Centre},
     {TControlKind::ComboBox,       CreateComboWidget,   nullptr,       true,
        nullptr,      nullptr,         nullptr,  nullptr,     ComboRow,  SetComboRow,  nullptr,
-       Centre},
+       LoseFocus,     Centre},
     // clang-format on
 };
 static_assert(IsKindTable(kKinds), "one row for each kind of control, in TControlKind's order");

@@ -33,6 +33,8 @@ struct QtKind {
     Required<int (*)(const QWidget* widget)> ItemIndex;
     Required<void (*)(QWidget* widget, int index)> SetItemIndex;
     Required<void (*)(QWidget* widget, const std::vector<TListItem>& items)> SetListItems;
+    // Takes the keyboard focus off the widget (an edit keeps its selection, as on Windows).
+    Required<void (*)(QWidget* widget)> LoseFocus;
     // The point in the widget where a test's click lands, as the user clicks it.
     Required<QPointF (*)(const QWidget* widget)> ClickPoint;
 };

@@ -2,9 +2,9 @@
 // deliver to it.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QWidget>
 
+#include "ControlKind_qt.h"
 #include "Widgetset_qt.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"
@@ -92,13 +92,10 @@ TWinControl* FocusedControl(const WidgetHandle* form) {
 void ClearFocus(WidgetHandle* form) {
     QWidget* focus = form->Widget->focusWidget();
     if (!focus) return;
-    // An edit keeps its selection without the focus, as on Windows: Qt's drops it.
-    auto* edit = qobject_cast<QLineEdit*>(focus);
-    int start = edit ? edit->selectionStart() : -1, end = edit ? edit->selectionEnd() : -1;
-    bool backwards = edit && edit->cursorPosition() == start;
-    focus->clearFocus();
-    if (start >= 0)
-        edit->setSelection(backwards ? end : start, backwards ? start - end : end - start);
+    if (TControl* control = ControlOf(focus))
+        QtKindOf(control->Kind()).LoseFocus(focus);
+    else
+        focus->clearFocus();
 }
 
 void SimulateKey(WidgetHandle* form, TKey key, bool held) {
