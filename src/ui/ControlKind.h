@@ -50,28 +50,37 @@ enum class TDefaultAction {
     Check,  // a radio button: checked
 };
 
+// How a stored form makes a control of the kind (tools/form-table.py reads it too).
+enum class TMadeFrom {
+    StoredForm,  // the form itself, the stored form's first row
+    Entry,       // an entry of its own, by its class's static Create
+    Parent,      // its parent makes it (a radio group its buttons)
+};
+
 // Every kind of control, once: its name in TControlKind, its component class (whose name a stored
 // form names it by, and whose static Create makes it from a stored form's entry), the role a
-// reader hears it as, how it shows its caption and the default action a reader may take.
+// reader hears it as, how it shows its caption, the default action a reader may take, and how a
+// stored form makes it.
 // Each widgetset keeps a table with a row for each kind (IsKindTable), so that a kind added here
 // does not build until every widgetset knows it. The comment after a row says what the kind is
 // where its class does not.
-#define VORSILAN_CONTROL_KINDS(KIND)                                                         \
-    KIND(Form, TForm, Window, Plain, None)                                                   \
-    KIND(Panel, TPanel, Pane, None, None)                                                    \
-    KIND(Label, TLabel, StaticText, Mnemonic, None)                                          \
-    KIND(Edit, TEdit, EditableText, None, None)                                              \
-    KIND(SpeedButton, TSpeedButton, PushButton, Mnemonic, Press)                             \
-    KIND(RadioGroup, TRadioGroup, Grouping, Mnemonic, None)                                  \
-    KIND(GroupButton, TGroupButton, RadioButton, Mnemonic, Check) /* a radio group's item */ \
-    KIND(BitBtn, TBitBtn, PushButton, Mnemonic, Press)                                       \
-    KIND(ListBox, TListBox, List, None, None)                  /* a plain list */            \
-    KIND(OutlineListBox, TOutlineListBox, Outline, None, None) /* items by level */          \
-    KIND(ComboBox, TComboBox, ComboBox, None, None)            /* a drop-down list */
+#define VORSILAN_CONTROL_KINDS(KIND)                                                       \
+    KIND(Form, TForm, Window, Plain, None, StoredForm)                                     \
+    KIND(Panel, TPanel, Pane, None, None, Entry)                                           \
+    KIND(Label, TLabel, StaticText, Mnemonic, None, Entry)                                 \
+    KIND(Edit, TEdit, EditableText, None, None, Entry)                                     \
+    KIND(SpeedButton, TSpeedButton, PushButton, Mnemonic, Press, Entry)                    \
+    KIND(RadioGroup, TRadioGroup, Grouping, Mnemonic, None, Entry)                         \
+    KIND(GroupButton, TGroupButton, RadioButton, Mnemonic, Check,                          \
+         Parent) /* a radio group's item */                                                \
+    KIND(BitBtn, TBitBtn, PushButton, Mnemonic, Press, Entry)                              \
+    KIND(ListBox, TListBox, List, None, None, Entry)                  /* a plain list */   \
+    KIND(OutlineListBox, TOutlineListBox, Outline, None, None, Entry) /* items by level */ \
+    KIND(ComboBox, TComboBox, ComboBox, None, None, Entry)            /* a drop-down list */
 
 // The kinds of control a widgetset builds.
 enum class TControlKind {
-#define VORSILAN_KIND_NAME(kind, cls, role, caption, action) kind,
+#define VORSILAN_KIND_NAME(kind, cls, role, caption, action, made) kind,
     VORSILAN_CONTROL_KINDS(VORSILAN_KIND_NAME)
 #undef VORSILAN_KIND_NAME
 };
@@ -82,12 +91,13 @@ struct TControlKindTraits {
     Required<TAccessibleRole> Role;
     Required<TCaptionShown> Caption;
     Required<TDefaultAction> DefaultAction;
+    Required<TMadeFrom> MadeFrom;
 };
 
 inline constexpr TControlKindTraits kControlKinds[] = {
-#define VORSILAN_KIND_ROW(kind, cls, role, caption, action)                   \
-    {TControlKind::kind, #cls, TAccessibleRole::role, TCaptionShown::caption, \
-     TDefaultAction::action},
+#define VORSILAN_KIND_ROW(kind, cls, role, caption, action, made)                           \
+    {TControlKind::kind,     #cls,           TAccessibleRole::role, TCaptionShown::caption, \
+     TDefaultAction::action, TMadeFrom::made},
     VORSILAN_CONTROL_KINDS(VORSILAN_KIND_ROW)
 #undef VORSILAN_KIND_ROW
 };

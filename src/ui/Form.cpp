@@ -24,12 +24,23 @@ std::string Text(std::string_view text) {
     return std::string(text);
 }
 
+// A kind made from an entry of its own, by its class; the others an entry does not make.
+template <typename T, TMadeFrom made>
+std::unique_ptr<TControl> Made(const TControlDescription& description, TWinControl* parent) {
+    if constexpr (made == TMadeFrom::Entry)
+        return T::Create(description, parent);
+    else
+        throw std::logic_error("A stored form makes no " +
+                               Text(Traits(description.Kind).ClassName) + ": " +
+                               Text(description.Name));
+}
+
 // Each kind's class makes it from its entry, by the kind's row.
 std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
                                         TWinControl* parent) {
     switch (description.Kind) {
-#define VORSILAN_KIND_CREATE(kind, cls, role, caption, action) \
-    case TControlKind::kind: return cls::Create(description, parent);
+#define VORSILAN_KIND_CREATE(kind, cls, role, caption, action, made) \
+    case TControlKind::kind: return Made<cls, TMadeFrom::made>(description, parent);
         VORSILAN_CONTROL_KINDS(VORSILAN_KIND_CREATE)
 #undef VORSILAN_KIND_CREATE
     }
@@ -100,10 +111,6 @@ TForm::TForm(const TFormDescription& description)
 }
 
 TForm::~TForm() = default;
-
-std::unique_ptr<TControl> TForm::Create(const TControlDescription& entry, TWinControl*) {
-    throw std::logic_error("A stored form makes no TForm: " + Text(entry.Name));
-}
 
 TControl* TForm::TableControl(int index) const {
     return index >= 0 && index < static_cast<int>(tableControls_.size()) ? tableControls_[index]

@@ -24,9 +24,6 @@ public:
     // Creates the window and every control of the description, hidden.
     explicit TForm(const TFormDescription& description);
     ~TForm() override;
-    // None is made from an entry: the stored form is its description's first row. Raises
-    // std::logic_error.
-    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     // Test hook: the control of that name in the stored form, as its class; throws
     // std::logic_error when there is none, or it is of another class.

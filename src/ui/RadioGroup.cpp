@@ -154,8 +154,4 @@ std::unique_ptr<TControl> TRadioGroup::Create(const TControlDescription& entry,
     return group;
 }
 
-std::unique_ptr<TControl> TGroupButton::Create(const TControlDescription& entry, TWinControl*) {
-    throw std::logic_error("A stored form makes no TGroupButton: " + std::string(entry.Name));
-}
-
 }  // namespace vorsilan

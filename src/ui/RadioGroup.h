@@ -15,8 +15,6 @@ class TRadioGroup;
 class TGroupButton final : public TWinControl {
 public:
     TGroupButton(TRadioGroup* group, int index);
-    // None is: its group makes it from the group's items. Raises std::logic_error.
-    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     int Index() const { return index_; }
     // Whether the widgetset shows the button checked.

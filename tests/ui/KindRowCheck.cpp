@@ -21,6 +21,7 @@ constexpr vorsilan::TControlKindTraits kComponentRow {
 #if VORSILAN_LEAVE_OUT != 1
     .DefaultAction = vorsilan::TDefaultAction::None,
 #endif
+    .MadeFrom = vorsilan::TMadeFrom::Entry,
 };
 
 #ifdef _WIN32
