@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns a stored form (a Qt Designer .ui file) into the table of controls that the component
 layer builds the form from, for every widgetset alike, at build time:
-    form-table.py FORM.ui OUTPUT_DIR
+    form-table.py FORM.ui OUTPUT_DIR [ControlKind.h]
 writes OUTPUT_DIR/<Name>Form.h and <Name>Form.cpp (Name from the file's name), declaring
     const vorsilan::TFormDescription <Class>Form;   the table
     struct <Class>Controls;                         each control by its form, place and class
@@ -9,6 +9,10 @@ writes OUTPUT_DIR/<Name>Form.h and <Name>Form.cpp (Name from the file's name), d
 <Class>Controls, so that a field whose control the form no longer has, or has of another class,
 does not compile. The table gives each control's kind, and names other controls (a label's
 buddy, the tab order) by their places in it, so that the program looks no name up.
+
+The kinds of control, each class a form file may name and how a stored form makes it, come from
+the component layer's own table of them, src/ui/ControlKind.h (by default the one in the source
+tree this tool is in).
 
 Whatever the table has no place for stops the build with a message naming the file and the
 element, so that the form file never holds what the program would drop.
@@ -20,23 +24,20 @@ import xml.etree.ElementTree as ET
 
 NAMESPACE = 'vorsilan::'
 
-# The properties that every control takes from its table entry (TForm's ApplyCommon).
+# The properties that every control takes from its table entry (TForm's ApplyCommon), and the
+# form itself, the top-level widget.
 CAPTIONS = ('windowTitle', 'text', 'title')
 COMMON = {'geometry', 'font', 'align', 'anchors', 'accessibleName', 'accessibleDescription',
           *CAPTIONS}
-# The classes the component layer makes from a table entry, with the properties each takes.
-CLASSES = {
-    'TForm': {'geometry', 'font', *CAPTIONS},  # the form itself: the top-level widget only
-    'TPanel': COMMON | {'frameShape', 'frameShadow'},
-    'TLabel': COMMON | {'buddy'},
-    'TEdit': COMMON,
-    'TSpeedButton': COMMON,
-    'TRadioGroup': COMMON | {'items', 'columns', 'itemIndex'},
-    'TBitBtn': COMMON | {'glyph', 'modalResult', 'default', 'cancel'},
-    'TListBox': COMMON,
-    'TOutlineListBox': COMMON,
-    'TComboBox': COMMON,
-}
+FORM_PROPERTIES = {'geometry', 'font', *CAPTIONS}
+# The component layer's kinds, read from its one table of them: the class of each and how a
+# stored form makes it (the form itself, from an entry, or by its parent, which no form file
+# names). A kind added there is known here, with the properties FIELDS gives its class.
+KINDS_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'src', 'ui',
+                            'ControlKind.h')
+KIND_ROW = re.compile(r'KIND\((\w+),\s*(\w+),\s*\w+,\s*\w+,\s*\w+,\s*(\w+)\)')
+CLASSES = {}  # class -> the properties it takes
+KIND_OF = {}  # class -> its kind
 # The element that holds each property's value.
 VALUE_ELEMENT = {
     'geometry': 'rect', 'font': 'font', 'align': 'string', 'anchors': 'string',
@@ -272,22 +273,20 @@ def cxx_string(text):
     return '"%s"' % ''.join(out)
 
 
-def row(reader, index, control, arrays):
-    """One control as a designated initializer with every field, in the order of
-    TControlDescription's fields, so that the compiler can tell a forgotten one."""
-    p = {key: value for key, (value, _) in control['properties'].items()}
-    # Each class's kind is named as the class without its leading T.
-    fields = ['.Kind = vorsilan::TControlKind::%s' % control['class'][1:],
-              '.Name = %s' % cxx_string(control['name']),
-              '.Parent = %d' % control['parent']]
-    bounds = p.get('geometry', {'x': 0, 'y': 0, 'width': 0, 'height': 0})
-    fields.append('.Bounds = {%(x)d, %(y)d, %(width)d, %(height)d}' % bounds)
-    fields.append('.Caption = %s' % cxx_string(p.get('caption', '')))
+def emit_bounds(reader, index, control, p, arrays):
+    return '{%(x)d, %(y)d, %(width)d, %(height)d}' % p.get(
+        'geometry', {'x': 0, 'y': 0, 'width': 0, 'height': 0})
+
+
+def emit_align(reader, index, control, p, arrays):
     align = p.get('align', 'alNone')
     if align not in ALIGNS:
         reader.fail(control['properties']['align'][1], 'no alignment %s; the table has %s'
                     % (align, ', '.join(ALIGNS)))
-    fields.append('.Align = vorsilan::TAlign::%s' % align)
+    return 'vorsilan::TAlign::%s' % align
+
+
+def emit_anchors(reader, index, control, p, arrays):
     anchors = []
     text = p.get('anchors', 'akLeft,akTop')
     for kind in text.split(',') if text.strip() else []:  # empty: anchored nowhere
@@ -296,10 +295,10 @@ def row(reader, index, control, arrays):
             reader.fail(control['properties']['anchors'][1], 'no anchor "%s"; the table has %s'
                         % (kind, ', '.join(ANCHORS)))
         anchors.append('vorsilan::' + kind)
-    fields.append('.Anchors = %s' % (' | '.join(anchors) or '0'))
-    font = p.get('font', {'family': '', 'pointsize': 0})
-    fields.append('.FontName = %s, .FontSize = %d' % (cxx_string(font['family']),
-                                                      font['pointsize']))
+    return ' | '.join(anchors) or '0'
+
+
+def emit_bevel(reader, index, control, p, arrays):
     shape, shadow = p.get('frameShape'), p.get('frameShadow')
     if shape is not None and shape not in SHAPES:
         reader.fail(control['properties']['frameShape'][1], 'no bevel for %s; the table has %s'
@@ -310,22 +309,103 @@ def row(reader, index, control, arrays):
     bevel = 'bvNone'
     if shape is not None and SHAPES[shape]:
         bevel = 'bvRaised' if shadow == 'QFrame::Raised' else 'bvLowered'
-    fields.append('.BevelOuter = vorsilan::TBevelCut::%s' % bevel)
-    if p.get('items'):
-        arrays.append('constexpr std::string_view kItems%d[] = {%s};\n'
-                      % (index, ', '.join(cxx_string(item) for item in p['items'])))
-        fields.append('.Items = kItems%d' % index)
-    else:
-        fields.append('.Items = {}')
-    fields.append('.Columns = %d' % p.get('columns', 1))
-    fields.append('.ItemIndex = %d' % p.get('itemIndex', -1))
-    fields.append('.Glyph = %s' % cxx_string(p.get('glyph', '')))
-    fields.append('.ModalResult = %d' % p.get('modalResult', 0))
-    fields.append('.Default = %s' % ('true' if p.get('default', False) else 'false'))
-    fields.append('.Cancel = %s' % ('true' if p.get('cancel', False) else 'false'))
-    fields.append('.FocusControl = %d' % (reader.index_of(p['buddy']) if p.get('buddy') else -1))
-    fields.append('.AccessibleName = %s' % cxx_string(p.get('accessibleName', '')))
-    fields.append('.AccessibleDescription = %s' % cxx_string(p.get('accessibleDescription', '')))
+    return 'vorsilan::TBevelCut::%s' % bevel
+
+
+def emit_items(reader, index, control, p, arrays):
+    if not p.get('items'):
+        return '{}'
+    arrays.append('constexpr std::string_view kItems%d[] = {%s};\n'
+                  % (index, ', '.join(cxx_string(item) for item in p['items'])))
+    return 'kItems%d' % index
+
+
+def string_of(prop, default=''):
+    return lambda reader, index, control, p, arrays: cxx_string(p.get(prop, default))
+
+
+def number_of(prop, default):
+    return lambda reader, index, control, p, arrays: '%d' % p.get(prop, default)
+
+
+def bool_of(prop):
+    return lambda reader, index, control, p, arrays: 'true' if p.get(prop, False) else 'false'
+
+
+# Every member of TControlDescription, in its order, with the properties of the form file it is
+# made from, how it is written, and the classes whose entries take those properties (None: every
+# class made from an entry): the one table of what the generator emits. The table it
+# writes fills every member (a static_assert there counts them), so a member added to the
+# structure and not here fails to build, and a property the generator knows that no member
+# here takes stops it (check_fields).
+FIELDS = [
+    ('Kind', (), lambda r, i, c, p, a: 'vorsilan::TControlKind::%s' % KIND_OF[c['class']], None),
+    ('Name', (), lambda r, i, c, p, a: cxx_string(c['name']), None),
+    ('Parent', (), lambda r, i, c, p, a: '%d' % c['parent'], None),
+    ('Bounds', ('geometry',), emit_bounds, None),
+    ('Caption', CAPTIONS, string_of('caption'), None),
+    ('Align', ('align',), emit_align, None),
+    ('Anchors', ('anchors',), emit_anchors, None),
+    ('FontName', ('font',), lambda r, i, c, p, a: cxx_string(p.get('font', {}).get('family', '')),
+     None),
+    ('FontSize', ('font',), lambda r, i, c, p, a: '%d' % p.get('font', {}).get('pointsize', 0),
+     None),
+    ('BevelOuter', ('frameShape', 'frameShadow'), emit_bevel, ('TPanel',)),
+    ('Items', ('items',), emit_items, ('TRadioGroup',)),
+    ('Columns', ('columns',), number_of('columns', 1), ('TRadioGroup',)),
+    ('ItemIndex', ('itemIndex',), number_of('itemIndex', -1), ('TRadioGroup',)),
+    ('Glyph', ('glyph',), string_of('glyph'), ('TBitBtn',)),
+    ('ModalResult', ('modalResult',), number_of('modalResult', 0), ('TBitBtn',)),
+    ('Default', ('default',), bool_of('default'), ('TBitBtn',)),
+    ('Cancel', ('cancel',), bool_of('cancel'), ('TBitBtn',)),
+    ('FocusControl', ('buddy',),
+     lambda r, i, c, p, a: '%d' % (r.index_of(p['buddy']) if p.get('buddy') else -1),
+     ('TLabel',)),
+    ('AccessibleName', ('accessibleName',), string_of('accessibleName'), None),
+    ('AccessibleDescription', ('accessibleDescription',), string_of('accessibleDescription'),
+     None),
+]
+
+
+def read_kinds(path):
+    """The classes a form file may name, with their properties, from the kinds' table."""
+    try:
+        with open(path, encoding='utf-8') as header:
+            rows = KIND_ROW.findall(header.read())
+    except OSError as error:
+        raise FormError('%s: %s' % (path, error.strerror))
+    if not rows:
+        raise FormError('%s: no kinds of control' % path)
+    for kind, cls, made in rows:
+        KIND_OF[cls] = kind
+        if made == 'StoredForm':
+            CLASSES[cls] = set(FORM_PROPERTIES)
+        elif made == 'Entry':
+            CLASSES[cls] = COMMON | {prop for _, props, _, only in FIELDS
+                                     if only and cls in only for prop in props}
+    unknown = sorted({cls for _, _, _, only in FIELDS for cls in only or ()} - set(CLASSES))
+    if unknown:
+        raise FormError('%s: no kind of class %s, whose properties form-table.py knows'
+                        % (path, ', '.join(unknown)))
+
+
+def check_fields():
+    """Stops when a property the generator knows goes into no member, or a member is named twice."""
+    taken = {prop for _, props, _, _ in FIELDS for prop in props}
+    unused = sorted(set(VALUE_ELEMENT) - taken)
+    if unused:
+        raise FormError('form-table.py: no member of the table takes %s' % ', '.join(unused))
+    names = [name for name, _, _, _ in FIELDS]
+    if len(set(names)) != len(names):
+        raise FormError('form-table.py: a member is written twice')
+
+
+def row(reader, index, control, arrays):
+    """One control as a designated initializer of every member, in the order of
+    TControlDescription's members."""
+    p = {key: value for key, (value, _) in control['properties'].items()}
+    fields = ['.%s = %s' % (name, emit(reader, index, control, p, arrays))
+              for name, _, emit, _ in FIELDS]
     return '    {%s},\n' % ', '.join(fields)
 
 
@@ -352,6 +432,9 @@ def generate(reader, form_file, base):
     cpp = notice + '#include "%sForm.h"\n\n#include <string_view>\n\nnamespace {\n\n' % base
     cpp += ''.join(arrays)
     cpp += 'constexpr vorsilan::TControlDescription kControls[] = {\n%s};\n' % ''.join(rows)
+    cpp += ('static_assert(vorsilan::MemberCount<vorsilan::TControlDescription>() == %d,\n'
+            '              "form-table.py writes every member of TControlDescription");\n'
+            % len(FIELDS))
     if reader.tab_order:
         cpp += 'constexpr int kTabOrder[] = {%s};\n' % ', '.join(
             str(reader.index_of(name)) for name, _ in reader.tab_order)
@@ -375,11 +458,14 @@ def write_if_changed(path, text):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.exit('usage: form-table.py FORM.ui OUTPUT_DIR')
+    if len(argv) not in (3, 4):
+        sys.exit('usage: form-table.py FORM.ui OUTPUT_DIR [ControlKind.h]')
     form, output = argv[1], argv[2]
+    kinds = argv[3] if len(argv) == 4 else KINDS_HEADER
     reader = Reader(form)
     try:
+        check_fields()
+        read_kinds(kinds)
         reader.read()
         base = os.path.splitext(os.path.basename(form))[0]
         h, cpp = generate(reader, os.path.basename(form), base)

@@ -32,4 +32,13 @@ bool TBitBtn::KeyDown(TKey key) {
     return true;
 }
 
+std::unique_ptr<TControl> TBitBtn::Create(const TControlDescription& entry, TWinControl* parent) {
+    auto button = std::make_unique<TBitBtn>(parent, std::string(entry.Name));
+    button->SetGlyph(std::string(entry.Glyph));
+    button->SetModalResult(entry.ModalResult);
+    button->SetDefault(entry.Default);
+    button->SetCancel(entry.Cancel);
+    return button;
+}
+
 }  // namespace vorsilan

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
@@ -13,6 +15,8 @@ namespace vorsilan {
 class TBitBtn final : public TWinControl {
 public:
     explicit TBitBtn(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     // The glyph strip, by artwork name ("ok"); the widgetset finds the artwork.
     const std::string& Glyph() const { return glyph_; }
@@ -28,6 +32,8 @@ public:
     // Clicked by Escape on its form.
     bool Cancel() const { return cancel_; }
     void SetCancel(bool isCancel) { cancel_ = isCancel; }
+
+    TReaderStates ReaderStates() const override { return {.Checked = false, .Default = default_}; }
 
     void Click() override;
     bool KeyDown(TKey key) override;

@@ -1,5 +1,7 @@
 #include "ComboBox.h"
 
+#include <utility>
+
 #include "Widgetset.h"
 
 namespace vorsilan {
@@ -11,16 +13,33 @@ TComboBox::TComboBox(TWinControl* parent, std::string name)
 
 void TComboBox::SetItems(std::vector<std::string> items) {
     items_ = std::move(items);
+    bool was = std::exchange(setting_, true);
     widgetset::SetComboItems(Handle(), items_);
+    setting_ = was;
+    known_ = ItemIndex();
 }
 
 int TComboBox::ItemIndex() const {
-    return widgetset::ComboItemIndex(Handle());
+    return widgetset::ItemIndex(Handle());
 }
 
 void TComboBox::SetItemIndex(int index) {
-    widgetset::SetComboItemIndex(
-        Handle(), index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
+    bool was = std::exchange(setting_, true);
+    widgetset::SetItemIndex(Handle(),
+                            index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
+    setting_ = was;
+    known_ = ItemIndex();
+}
+
+bool TComboBox::ReaderSelect(int index) {
+    if (index < 0 || index >= static_cast<int>(items_.size()) || !IsEnabled()) return false;
+    Later([this, index] {
+        bool was = std::exchange(setting_, true);
+        widgetset::SetItemIndex(Handle(), index);
+        setting_ = was;
+        WidgetIndexChanged();
+    });
+    return true;
 }
 
 std::string TComboBox::Text() const {
@@ -39,10 +58,23 @@ void TComboBox::SimulateSelect(int index) {
     if (IsEnabled()) widgetset::SimulateSelect(Handle(), index);
 }
 
-void TComboBox::WidgetSelected() {
+void TComboBox::WidgetIndexChanged() {
+    if (setting_ || ItemIndex() == known_) return;
+    known_ = ItemIndex();
     Dispatch([this] {
         if (OnSelect) OnSelect(this);
     });
+}
+
+void TComboBox::WidgetSelected() {
+    known_ = ItemIndex();
+    Dispatch([this] {
+        if (OnSelect) OnSelect(this);
+    });
+}
+
+std::unique_ptr<TControl> TComboBox::Create(const TControlDescription& entry, TWinControl* parent) {
+    return std::make_unique<TComboBox>(parent, std::string(entry.Name));
 }
 
 }  // namespace vorsilan

@@ -1,18 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
 // A drop-down list: a box that shows the selected item and, opened, the list to pick one from.
 // Its item index is -1 (no selection) or the selected item's. Picking an item from the list,
-// even the one already selected, fires OnSelect.
+// even the one already selected, fires OnSelect; so does any other change of the selected item
+// but the program's own (SetItemIndex): a reader's selection, another program's message.
 class TComboBox final : public TWinControl {
 public:
     explicit TComboBox(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     const std::vector<std::string>& Items() const { return items_; }
     // Replaces the items; nothing is selected afterwards.
@@ -33,14 +38,23 @@ public:
     // label (MSAA), and hears the label's caption with it either way; a name of its own would
     // hide the chosen item.
     std::string ReaderName() const override { return {}; }
+    std::optional<std::string> ReaderValue() const override { return Text(); }
+    // Selects the item as any change of the selection does, once the loop is back: OnSelect may
+    // bring up the error box, which the reader's call is not to wait for.
+    bool ReaderSelect(int index) override;
 
     // Test hook: the user opens the list and picks item index.
     void SimulateSelect(int index);
     // For the widgetset: the user picked the selected item.
     void WidgetSelected();
+    // For the widgetset: the selected item may have changed without a pick; OnSelect fires when
+    // it differs from the one the box last had.
+    void WidgetIndexChanged();
 
 private:
     std::vector<std::string> items_;
+    int known_ = -1;  // the selected item as the box last knew it
+    bool setting_ = false;
 };
 
 }  // namespace vorsilan

@@ -1,11 +1,13 @@
 #include "Control.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "Application.h"
 #include "ControlLayout.h"
 #include "Form.h"
+#include "Label.h"
 #include "Mnemonic.h"
 #include "Widgetset.h"
 
@@ -120,6 +122,13 @@ std::string TControl::ShownCaption() const {
     return caption_;
 }
 
+std::string TControl::HeardName() const {
+    if (std::string own = ReaderName(); !own.empty()) return own;
+    if (Traits(kind_).Caption != TCaptionShown::None) return ShownCaption();
+    const TLabel* label = form_ ? form_->LabelOf(this) : nullptr;
+    return label ? label->ShownCaption() : std::string();
+}
+
 void TControl::SetAccessibleName(const std::string& name) {
     accessibleName_ = name;
     widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
@@ -128,6 +137,23 @@ void TControl::SetAccessibleName(const std::string& name) {
 void TControl::SetAccessibleDescription(const std::string& description) {
     accessibleDescription_ = description;
     widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
+}
+
+TDefaultAction TControl::ReaderDefaultAction() const {
+    return IsEnabled() ? TDefaultAction(Traits(kind_).DefaultAction) : TDefaultAction::None;
+}
+
+bool TControl::DoReaderDefaultAction() {
+    if (ReaderDefaultAction() == TDefaultAction::None) return false;
+    Later([this] { WidgetClicked(); });
+    return true;
+}
+
+void TControl::Later(std::function<void()> call) {
+    std::weak_ptr<int> life = life_;
+    widgetset::QueueCall([life, call = std::move(call)] {
+        if (!life.expired()) call();
+    });
 }
 
 void TControl::Click() {
@@ -143,12 +169,9 @@ void TControl::WidgetClicked() {
 }
 
 void TControl::Dispatch(const std::function<void()>& handler) {
-    if (Application) {
-        Application->Guard(handler);
-        return;
-    }
-    TApplication fallback;  // only a control without an application gets here
-    fallback.Guard(handler);
+    // A window reports only while the application that brought its widgetset up lives.
+    if (!Application) throw std::logic_error("An event of the user's with no application");
+    Application->Guard(handler);
 }
 
 TWinControl::TWinControl(TControlKind kind, TWinControl* parent, std::string name)
@@ -169,6 +192,12 @@ bool TWinControl::CanFocus() const {
 
 void TWinControl::SetFocus(TFocusCause cause) {
     if (IsEnabled()) widgetset::SetFocus(Handle(), cause);
+}
+
+bool TWinControl::ReaderFocus() {
+    if (!CanFocus()) return false;
+    SetFocus();
+    return true;
 }
 
 bool TWinControl::KeyDown(TKey /*key*/) {

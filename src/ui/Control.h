@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,9 @@ public:
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
+    // The caption a stored form's entry gives; a kind whose entry's caption is something else
+    // (an edit's text, which its Create sets) keeps its own.
+    virtual void SetStoredCaption(const std::string& caption) { SetCaption(caption); }
 
     // The control's own font, and the one it shows: its own, or else its parent's.
     const TFont& OwnFont() const { return font_; }
@@ -137,9 +141,37 @@ public:
     // control by its shown caption, and a control that draws none by the label whose focus
     // control it is.
     virtual std::string ReaderName() const { return accessibleName_; }
+    // The name a reader that has no rule of its own hears (MSAA): the name of its own; else the
+    // caption as shown; else, for a control that draws none, the caption of the label naming
+    // it (whose mnemonic focuses it), as Windows' own objects name a control by its label.
+    std::string HeardName() const;
     // The caption as the control shows it and a reader hears it: without the '&' that marks a
     // mnemonic where the kind underlines one; empty for a kind that draws no caption.
     virtual std::string ShownCaption() const;
+
+    // What a reader hears of the control and may do with it, decided here; each widgetset's
+    // reader only says it in its toolkit's words. The role: the kind's (a form shown modally
+    // is a dialog).
+    virtual TAccessibleRole ReaderRole() const { return Traits(kind_).Role; }
+    // The value: an edit's text, a drop-down box's chosen item; none for the other kinds.
+    virtual std::optional<std::string> ReaderValue() const { return std::nullopt; }
+    // The states beyond enabled, shown and focused.
+    struct TReaderStates {
+        bool Checked = false;  // a radio button's check
+        bool Default = false;  // the button Enter presses
+    };
+    virtual TReaderStates ReaderStates() const { return {}; }
+    // The kind's default action ("Press" a button, "Check" a radio button), none for a disabled
+    // control.
+    TDefaultAction ReaderDefaultAction() const;
+    // Takes it as the user's click, once the loop is back: the reader's call returns first, since
+    // a button may open a modal form. False when there is none.
+    bool DoReaderDefaultAction();
+    // A reader selects item index of a list or a drop-down box, as any other change of its
+    // selection does (TListBox, TComboBox); false for other kinds and an index out of range.
+    virtual bool ReaderSelect(int /*index*/) { return false; }
+    // A reader gives the control the focus; false when it cannot take it.
+    virtual bool ReaderFocus() { return false; }
 
     // Fired when the user clicks the control (or presses it by the keyboard, for a button).
     TNotifyEvent OnClick;
@@ -154,6 +186,8 @@ public:
     WidgetHandle* Handle() const { return handle_; }
     // The user clicked the control: runs Click under the central error handler.
     void WidgetClicked();
+    // The font the control is drawn in has changed (known to a widgetset only once it draws).
+    virtual void WidgetFontChanged() {}
 
 protected:
     TControl(TControlKind kind, TWinControl* parent, std::string name);
@@ -169,8 +203,11 @@ protected:
     void SetForm(TForm* form) { form_ = form; }
     void SetVisibleState(bool visible) { visible_ = visible; }
     void SetDesignBoundsOnly(const TRect& bounds) { design_ = bounds; }
-    // Runs handler under the central error handler, as every event that comes from the user does.
+    // Runs handler under the central error handler, as every event that comes from the user does;
+    // with no application there is none, which is the caller's error (std::logic_error).
     static void Dispatch(const std::function<void()>& handler);
+    // Runs call from the loop once it gets there, unless the control has gone by then.
+    void Later(std::function<void()> call);
 
 private:
     friend class TWinControl;
@@ -189,6 +226,8 @@ private:
     bool visible_ = true;
     std::string accessibleName_;
     std::string accessibleDescription_;
+    // Expires with the control, for the calls it queues (Later).
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 // A control that can hold others and can take the keyboard focus.
@@ -212,8 +251,15 @@ public:
     // is enabled and showing.
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
     bool CanFocus() const;
+    // The control that takes the keyboard order's stop where this one is in it: itself when it
+    // can take the focus, else none (a radio group: its checked button).
+    virtual TWinControl* TabStop() { return CanFocus() ? this : nullptr; }
+    // The focus came by the keyboard's order or the form's first activation (an edit selects
+    // its whole text then).
+    virtual void FocusEntered() {}
     // Gives the control the keyboard focus (nothing when it cannot take it).
     void SetFocus(TFocusCause cause = TFocusCause::Program);
+    bool ReaderFocus() override;
 
     // A key pressed while the control has the focus; true when the control used it. The form
     // asks this before its own keys (Tab) and before the widgetset's native handling.

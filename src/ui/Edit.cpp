@@ -47,4 +47,11 @@ void TEdit::NoteText(bool byUser) {
         OnChange(this);
 }
 
+// An edit's caption in its entry is its text.
+std::unique_ptr<TControl> TEdit::Create(const TControlDescription& entry, TWinControl* parent) {
+    auto edit = std::make_unique<TEdit>(parent, std::string(entry.Name));
+    edit->SetText(std::string(entry.Caption));
+    return edit;
+}
+
 }  // namespace vorsilan

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
@@ -10,6 +13,8 @@ namespace vorsilan {
 class TEdit final : public TWinControl {
 public:
     explicit TEdit(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     // The text as the edit holds it now.
     std::string Text() const;
@@ -19,6 +24,11 @@ public:
     std::string SelText() const;
 
     TNotifyEvent OnChange;
+
+    void SetStoredCaption(const std::string& /*caption*/) override {}
+    // Entered by the keyboard, the edit has its whole text selected.
+    void FocusEntered() override { SelectAll(); }
+    std::optional<std::string> ReaderValue() const override { return Text(); }
 
     // For the widgetset: the text may have changed (by the user or by SetText).
     void WidgetTextChanged();

@@ -1,9 +1,11 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "Application.h"
+// Every kind's class, whose Create the kinds' rows name (CreateControl).
 #include "BitBtn.h"
 #include "ComboBox.h"
 #include "Edit.h"
@@ -23,48 +25,28 @@ std::string Text(std::string_view text) {
     return std::string(text);
 }
 
+// A kind made from an entry of its own, by its class; the others an entry does not make.
+template <typename T, TMadeFrom made>
+std::unique_ptr<TControl> Made(const TControlDescription& description, TWinControl* parent) {
+    if constexpr (made == TMadeFrom::Entry)
+        return T::Create(description, parent);
+    else
+        throw std::logic_error("A stored form makes no " +
+                               Text(Traits(description.Kind).ClassName) + ": " +
+                               Text(description.Name));
+}
+
+// Each kind's class makes it from its entry, by the kind's row.
 std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
                                         TWinControl* parent) {
-    std::string name = Text(description.Name);
     switch (description.Kind) {
-        case TControlKind::Panel: {
-            auto panel = std::make_unique<TPanel>(parent, name);
-            panel->SetBevelOuter(description.BevelOuter);
-            return panel;
-        }
-        case TControlKind::Label: return std::make_unique<TLabel>(parent, name);
-        case TControlKind::Edit: {
-            auto edit = std::make_unique<TEdit>(parent, name);
-            edit->SetText(Text(description.Caption));
-            return edit;
-        }
-        case TControlKind::SpeedButton: return std::make_unique<TSpeedButton>(parent, name);
-        case TControlKind::RadioGroup: {
-            auto group = std::make_unique<TRadioGroup>(parent, name);
-            group->SetColumns(description.Columns);
-            std::vector<std::string> items;
-            for (std::string_view item : description.Items) items.push_back(Text(item));
-            group->SetItems(items);
-            group->SetItemIndex(description.ItemIndex);
-            return group;
-        }
-        case TControlKind::BitBtn: {
-            auto button = std::make_unique<TBitBtn>(parent, name);
-            button->SetGlyph(Text(description.Glyph));
-            button->SetModalResult(description.ModalResult);
-            button->SetDefault(description.Default);
-            button->SetCancel(description.Cancel);
-            return button;
-        }
-        case TControlKind::ListBox: return std::make_unique<TListBox>(parent, name);
-        case TControlKind::OutlineListBox: return std::make_unique<TOutlineListBox>(parent, name);
-        case TControlKind::ComboBox: return std::make_unique<TComboBox>(parent, name);
-        // The form is the table's first row, and a radio group makes its own buttons.
-        case TControlKind::Form:
-        case TControlKind::GroupButton: break;
+#define VORSILAN_KIND_CREATE(kind, cls, role, caption, action, made) \
+    case TControlKind::kind: return Made<cls, TMadeFrom::made>(description, parent);
+        VORSILAN_CONTROL_KINDS(VORSILAN_KIND_CREATE)
+#undef VORSILAN_KIND_CREATE
     }
-    throw std::logic_error("A stored form makes no " + Text(Traits(description.Kind).ClassName) +
-                           ": " + name);
+    throw std::logic_error("A stored form makes no control of kind " +
+                           std::to_string(static_cast<int>(description.Kind)));
 }
 
 // What every control takes from its description, once it exists.
@@ -75,7 +57,7 @@ void ApplyCommon(TControl& control, const TControlDescription& description) {
     // A label sizes itself to its caption from here, keeping the corner the form file gives it.
     if (!description.FontName.empty())
         control.SetFont({Text(description.FontName), description.FontSize});
-    if (control.Kind() != TControlKind::Edit) control.SetCaption(Text(description.Caption));
+    control.SetStoredCaption(Text(description.Caption));
     if (!description.AccessibleName.empty())
         control.SetAccessibleName(Text(description.AccessibleName));
     if (!description.AccessibleDescription.empty())
@@ -137,15 +119,15 @@ TControl* TForm::TableControl(int index) const {
 }
 
 TControl* TForm::FindControl(const std::string& name) const {
-    std::vector<const TWinControl*> pending{this};
-    while (!pending.empty()) {
-        const TWinControl* container = pending.back();
-        pending.pop_back();
-        for (TControl* control : container->Controls()) {
-            if (control->Name() == name) return control;
-            if (auto* inner = dynamic_cast<const TWinControl*>(control)) pending.push_back(inner);
-        }
-    }
+    for (TControl* control : AllControls())
+        if (control->Name() == name) return control;
+    return nullptr;
+}
+
+TLabel* TForm::LabelOf(const TControl* control) const {
+    for (TControl* inside : AllControls())
+        if (auto* label = dynamic_cast<TLabel*>(inside); label && label->FocusControl() == control)
+            return label;
     return nullptr;
 }
 
@@ -172,16 +154,8 @@ TBitBtn* TForm::DialogButton(bool isDefault) const {
 }
 
 bool TForm::Holds(const TControl* control) const {
-    std::vector<const TWinControl*> pending{this};
-    while (!pending.empty()) {
-        const TWinControl* container = pending.back();
-        pending.pop_back();
-        for (TControl* inside : container->Controls()) {
-            if (inside == control) return true;
-            if (auto* inner = dynamic_cast<const TWinControl*>(inside)) pending.push_back(inner);
-        }
-    }
-    return false;
+    std::vector<TControl*> all = AllControls();
+    return std::find(all.begin(), all.end(), control) != all.end();
 }
 
 void TForm::Show() {
@@ -251,14 +225,9 @@ void TForm::SetMinimumClientSize(int width, int height) {
 
 std::vector<TWinControl*> TForm::TabStops() const {
     std::vector<TWinControl*> stops;
-    for (TControl* control : tabOrder_) {
-        if (auto* group = dynamic_cast<TRadioGroup*>(control)) {
-            TGroupButton* checked = group->Button(group->ItemIndex());
-            if (checked && checked->CanFocus()) stops.push_back(checked);
-        } else if (auto* focusable = dynamic_cast<TWinControl*>(control)) {
-            if (focusable->CanFocus()) stops.push_back(focusable);
-        }
-    }
+    for (TControl* control : tabOrder_)
+        if (auto* focusable = dynamic_cast<TWinControl*>(control))
+            if (TWinControl* stop = focusable->TabStop()) stops.push_back(stop);
     return stops;
 }
 
@@ -289,8 +258,7 @@ void TForm::SelectNext(bool forward) {
         target = (static_cast<std::size_t>(at - stops.begin()) + (forward ? 1 : stops.size() - 1)) %
                  stops.size();
     stops[target]->SetFocus(TFocusCause::Keyboard);
-    // An edit entered by the keyboard has its whole text selected.
-    if (auto* edit = dynamic_cast<TEdit*>(stops[target])) edit->SelectAll();
+    stops[target]->FocusEntered();
 }
 
 void TForm::ClearFocus() {
@@ -328,7 +296,7 @@ void TForm::WidgetActivated() {
     if (FrameBounds() != BoundsRect()) CentreOnPrimaryScreen();
     if (TWinControl* first = FirstFocus()) {
         first->SetFocus();
-        if (auto* edit = dynamic_cast<TEdit*>(first)) edit->SelectAll();
+        first->FocusEntered();
     }
 }
 

@@ -10,6 +10,7 @@
 namespace vorsilan {
 
 class TBitBtn;
+class TLabel;
 
 // What a modal form ends with (TForm::ShowModal): the values a button's modalResult takes in a
 // stored form; none keeps the form up.
@@ -33,6 +34,10 @@ public:
         return control;
     }
     TControl* FindControl(const std::string& name) const;
+    // The label whose mnemonic focuses control, which names it for a reader; null for none.
+    TLabel* LabelOf(const TControl* control) const;
+    // Every control inside the form, parents before their children: the one walk over them.
+    std::vector<TControl*> AllControls() const;
     // The control made from the table entry of the slot, as its class; throws std::logic_error
     // for a slot of another stored form, or one whose place holds no control of its class.
     template <typename T>
@@ -59,6 +64,9 @@ public:
     int ModalResult() const { return modalResult_; }
     // Once shown modally, the form keeps a dialog's frame, and a reader hears it as a dialog.
     bool ShownModal() const { return shownModal_; }
+    TAccessibleRole ReaderRole() const override {
+        return shownModal_ ? TAccessibleRole::Dialog : TWinControl::ReaderRole();
+    }
     // A result other than mrNone ends the running ShowModal; a form that is not shown modally
     // only keeps it.
     void SetModalResult(int result) { modalResult_ = result; }
@@ -119,8 +127,6 @@ private:
     void CentreOnPrimaryScreen();
     TControl* TableControl(int index) const;
     bool Holds(const TControl* control) const;
-    // Every control inside the form, parents before their children.
-    std::vector<TControl*> AllControls() const;
     // The enabled button that Enter (Default) or Escape (Cancel) clicks, or null.
     TBitBtn* DialogButton(bool isDefault) const;
 

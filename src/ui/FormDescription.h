@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -35,6 +36,27 @@ struct TControlDescription {
     std::string_view AccessibleName;
     std::string_view AccessibleDescription;
 };
+
+// How many members an aggregate has, for a table that must give each of them (form-table.py's
+// generated table asserts it writes them all).
+namespace detail {
+struct AnyMember {
+    template <typename T>
+    constexpr operator T() const noexcept;  // only ever named, in an unevaluated context
+};
+template <typename T, typename... Members>
+constexpr std::size_t CountMembers() {
+    if constexpr (requires { T{Members{}..., AnyMember{}}; })
+        return CountMembers<T, Members..., AnyMember>();
+    else
+        return sizeof...(Members);
+}
+}  // namespace detail
+
+template <typename T>
+constexpr std::size_t MemberCount() {
+    return detail::CountMembers<T>();
+}
 
 // A stored form: the form first, then its controls, each after its parent, and the keyboard
 // order by the controls' indices.

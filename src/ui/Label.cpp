@@ -44,4 +44,8 @@ void TLabel::FontChanged() {
     AdjustSize();
 }
 
+std::unique_ptr<TControl> TLabel::Create(const TControlDescription& entry, TWinControl* parent) {
+    return std::make_unique<TLabel>(parent, std::string(entry.Name));
+}
+
 }  // namespace vorsilan

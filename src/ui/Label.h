@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
@@ -9,6 +12,8 @@ namespace vorsilan {
 class TLabel final : public TControl {
 public:
     explicit TLabel(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     // The control its mnemonic focuses, which assistive technology also reads it for.
     TWinControl* FocusControl() const { return focusControl_; }
@@ -24,8 +29,8 @@ public:
     // A path is shown as it is, its '&' included.
     std::string ShownCaption() const override;
 
-    // For the widgetset: the font the label is drawn in has changed.
-    void WidgetFontChanged() { AdjustSize(); }
+    // The label sizes itself again.
+    void WidgetFontChanged() override { AdjustSize(); }
 
 protected:
     void CaptionChanged() override { AdjustSize(); }

@@ -18,12 +18,18 @@ void TListBox::SetItems(std::vector<TListItem> items) {
 }
 
 int TListBox::ItemIndex() const {
-    return widgetset::ListItemIndex(Handle());
+    return widgetset::ItemIndex(Handle());
 }
 
 void TListBox::SetItemIndex(int index) {
-    widgetset::SetListItemIndex(Handle(),
-                                index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
+    widgetset::SetItemIndex(Handle(),
+                            index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
+}
+
+bool TListBox::ReaderSelect(int index) {
+    if (index < 0 || index >= static_cast<int>(items_.size())) return false;
+    SetItemIndex(index);
+    return true;
 }
 
 void TListBox::SimulateDoubleClick(int index) {
@@ -39,6 +45,15 @@ void TListBox::WidgetDoubleClicked() {
 TOutlineListBox::TOutlineListBox(TWinControl* parent, std::string name)
     : TListBox(TControlKind::OutlineListBox, parent, std::move(name)) {
     CreateHandle();
+}
+
+std::unique_ptr<TControl> TListBox::Create(const TControlDescription& entry, TWinControl* parent) {
+    return std::make_unique<TListBox>(parent, std::string(entry.Name));
+}
+
+std::unique_ptr<TControl> TOutlineListBox::Create(const TControlDescription& entry,
+                                                  TWinControl* parent) {
+    return std::make_unique<TOutlineListBox>(parent, std::string(entry.Name));
 }
 
 }  // namespace vorsilan

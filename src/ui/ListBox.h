@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
@@ -22,6 +24,8 @@ struct TListItem {
 class TListBox : public TWinControl {
 public:
     explicit TListBox(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     const std::vector<TListItem>& Items() const { return items_; }
     // Replaces the items; nothing is selected afterwards.
@@ -32,6 +36,9 @@ public:
     void SetItemIndex(int index);
 
     TNotifyEvent OnDblClick;
+
+    // A reader's selection is the list's selection, which opens nothing: only a double click does.
+    bool ReaderSelect(int index) override;
 
     // Test hook: a double click on item index, as the user makes it.
     void SimulateDoubleClick(int index);
@@ -50,6 +57,8 @@ private:
 class TOutlineListBox final : public TListBox {
 public:
     explicit TOutlineListBox(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 };
 
 }  // namespace vorsilan

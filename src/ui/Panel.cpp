@@ -15,4 +15,10 @@ void TPanel::SetBevelOuter(TBevelCut bevel) {
     widgetset::SetBevel(Handle(), bevel);
 }
 
+std::unique_ptr<TControl> TPanel::Create(const TControlDescription& entry, TWinControl* parent) {
+    auto panel = std::make_unique<TPanel>(parent, std::string(entry.Name));
+    panel->SetBevelOuter(entry.BevelOuter);
+    return panel;
+}
+
 }  // namespace vorsilan

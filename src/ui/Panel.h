@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "Control.h"
 #include "FormDescription.h"
 
@@ -10,6 +12,8 @@ namespace vorsilan {
 class TPanel final : public TWinControl {
 public:
     explicit TPanel(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut bevel);

@@ -1,6 +1,8 @@
 #include "RadioGroup.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "Widgetset.h"
 
@@ -27,6 +29,10 @@ bool TGroupButton::Checked() const {
 
 void TGroupButton::SetChecked(bool checked) {
     widgetset::SetChecked(Handle(), checked);
+}
+
+void TGroupButton::WidgetCheckChanged() {
+    if (!group_->Setting()) Dispatch([this] { group_->ButtonChanged(this); });
 }
 
 void TGroupButton::Click() {
@@ -87,9 +93,35 @@ void TRadioGroup::SetColumns(int columns) {
 void TRadioGroup::SetItemIndex(int index) {
     index = std::clamp(index, -1, static_cast<int>(buttons_.size()) - 1);
     itemIndex_ = index;
+    bool was = std::exchange(setting_, true);
     if (index >= 0) buttons_[index]->SetChecked(true);
     for (TGroupButton* button : buttons_)
         if (button->Index() != index) button->SetChecked(false);
+    setting_ = was;
+}
+
+void TRadioGroup::ButtonChanged(TGroupButton* button) {
+    TGroupButton* checked = button->Checked() ? button : nullptr;
+    if (!checked) {
+        if (button->Index() != itemIndex_)
+            return;  // another button's uncheck: nothing shown changed
+        // The checked button lost its check: another one shown checked takes over, else none is.
+        for (TGroupButton* other : buttons_)
+            if (other->Checked()) checked = other;
+    }
+    if (!checked) {
+        itemIndex_ = -1;
+        return;
+    }
+    if (checked->Index() == itemIndex_) return;
+    SetItemIndex(checked->Index());
+    // As for the user's click, which a disabled button does not take.
+    if (checked->IsEnabled() && checked->OnClick) checked->OnClick(checked);
+}
+
+TWinControl* TRadioGroup::TabStop() {
+    TGroupButton* checked = Button(itemIndex_);
+    return checked && checked->CanFocus() ? checked : nullptr;
 }
 
 TGroupButton* TRadioGroup::Button(int index) const {
@@ -111,6 +143,15 @@ void TRadioGroup::ArrangeControls() {
         buttons_[i]->SetBounds(
             {8 + column * buttonWidth, topMargin + row * buttonHeight, buttonWidth, buttonHeight});
     }
+}
+
+std::unique_ptr<TControl> TRadioGroup::Create(const TControlDescription& entry,
+                                              TWinControl* parent) {
+    auto group = std::make_unique<TRadioGroup>(parent, std::string(entry.Name));
+    group->SetColumns(entry.Columns);
+    group->SetItems({entry.Items.begin(), entry.Items.end()});
+    group->SetItemIndex(entry.ItemIndex);
+    return group;
 }
 
 }  // namespace vorsilan

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
@@ -24,8 +26,13 @@ public:
     // clicked.
     bool KeyDown(TKey key) override;
 
+    TReaderStates ReaderStates() const override { return {.Checked = Checked(), .Default = false}; }
+
     // For the group.
     void SetChecked(bool checked);
+    // For the widgetset: the check the button shows changed, by anything but the group (the
+    // user's click on a self-toggling button, a reader's Toggle, another program's message).
+    void WidgetCheckChanged();
 
 private:
     TRadioGroup* group_;
@@ -38,6 +45,8 @@ private:
 class TRadioGroup final : public TWinControl {
 public:
     explicit TRadioGroup(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 
     const std::vector<std::string>& Items() const { return items_; }
     void SetItems(const std::vector<std::string>& items);
@@ -48,6 +57,14 @@ public:
 
     // The radio button of item index, or null.
     TGroupButton* Button(int index) const;
+    // The group stands in the keyboard order for its checked button, while that can take it.
+    TWinControl* TabStop() override;
+    // A button's check changed outside the group: the group's item index follows what the
+    // buttons show, and a button that became the checked one runs its click handler as for the
+    // user's click.
+    void ButtonChanged(TGroupButton* button);
+    // While the group sets its buttons' checks: what they report then is its own doing.
+    bool Setting() const { return setting_; }
 
     // The buttons' places for the group's size: the columns share the width, and the rows share
     // the height below the caption's text height.
@@ -58,6 +75,7 @@ private:
     std::vector<TGroupButton*> buttons_;
     int columns_ = 1;
     int itemIndex_ = -1;
+    bool setting_ = false;
 };
 
 }  // namespace vorsilan

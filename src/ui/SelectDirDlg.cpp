@@ -13,6 +13,11 @@ DirectoryChooser& InjectedChooser() {
     return chooser;
 }
 
+DriveLister& InjectedDrives() {
+    static DriveLister lister;
+    return lister;
+}
+
 std::string CannotOpen(const std::string& folder, const std::error_code& error) {
     return "Cannot open folder " + folder + ": " + (error ? FolderErrorText(error) : "");
 }
@@ -55,7 +60,7 @@ TSelectDirDlg::TSelectDirDlg()
     DirectoryList->OnDblClick = std::bind_front(&TSelectDirDlg::DirectoryListDblClick, this);
     DriveList->OnSelect = std::bind_front(&TSelectDirDlg::DriveListSelect, this);
 
-    drives_ = vorsilan::Drives();
+    drives_ = InjectedDrives() ? InjectedDrives()() : vorsilan::Drives();
     std::vector<std::string> captions;
     for (const TDrive& drive : drives_) captions.push_back(drive.Caption);
     DriveList->SetItems(captions);
@@ -80,6 +85,8 @@ bool TSelectDirDlg::OpenFolder(const std::string& wanted) {
     }
     directory_ = folder;
     DirectoryName->SetCaption(folder);
+    // The label takes no focus, so a reader would never hear it: the list says it.
+    DirectoryList->SetAccessibleDescription(folder);
 
     // The ancestors open, each a level deeper, then the subfolders closed one level further in.
     TFolderListing listing = ListFolder(folder);
@@ -129,6 +136,10 @@ bool SelectDirectory(std::string& directory) {
 
 void SetDirectoryChooser(DirectoryChooser chooser) {
     InjectedChooser() = std::move(chooser);
+}
+
+void SetDriveLister(DriveLister lister) {
+    InjectedDrives() = std::move(lister);
 }
 
 }  // namespace vorsilan

@@ -24,13 +24,18 @@ bool SelectDirectory(std::string& directory);
 // the dialog would; an empty one brings the real dialog back.
 using DirectoryChooser = std::function<bool(std::string& directory)>;
 void SetDirectoryChooser(DirectoryChooser chooser);
+// Test hook: the drives every chooser made from now on offers, in place of the platform's; an
+// empty one brings those back.
+using DriveLister = std::function<std::vector<TDrive>()>;
+void SetDriveLister(DriveLister lister);
 
 // The dialog behind SelectDirectory, from its stored form: it walks folders one at a time.
 // "Directory Name:" shows the open folder, "Directories:" its ancestors and subfolders (a double
 // click opens one), "Files: (*.*)" the open folder's plain files (greyed, for orientation only),
-// and "Drives:" the platform's drives, the open folder's selected. Shown by ShowModal: OK (the
-// default button, also Enter) ends it with mrOk, as its stored form gives the button; Cancel
-// (the cancel button, also Escape) and the close box with mrCancel.
+// and "Drives:" the platform's drives, the open folder's selected. A reader hears the open folder
+// as the folder list's description, when the list takes the focus and when the folder changes.
+// Shown by ShowModal: OK (the default button, also Enter) ends it with mrOk, as its stored form
+// gives the button; Cancel (the cancel button, also Escape) and the close box with mrCancel.
 class TSelectDirDlg : public TForm {
 public:
     // Creates the dialog, hidden, with the drives filled in and no folder open.

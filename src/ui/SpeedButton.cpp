@@ -7,4 +7,9 @@ TSpeedButton::TSpeedButton(TWinControl* parent, std::string name)
     CreateHandle();
 }
 
+std::unique_ptr<TControl> TSpeedButton::Create(const TControlDescription& entry,
+                                               TWinControl* parent) {
+    return std::make_unique<TSpeedButton>(parent, std::string(entry.Name));
+}
+
 }  // namespace vorsilan

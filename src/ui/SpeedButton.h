@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "Control.h"
+#include "FormDescription.h"
 
 namespace vorsilan {
 
@@ -9,6 +12,8 @@ namespace vorsilan {
 class TSpeedButton final : public TControl {
 public:
     explicit TSpeedButton(TWinControl* parent, std::string name = {});
+    // Made from its entry in a stored form, with what the entry gives its kind (TForm).
+    static std::unique_ptr<TControl> Create(const TControlDescription& entry, TWinControl* parent);
 };
 
 }  // namespace vorsilan

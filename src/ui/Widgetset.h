@@ -76,26 +76,27 @@ void SetFocusControl(WidgetHandle* label, WidgetHandle* control);
 // A label that shows a path: its caption has no mnemonic, and where the widgetset can, a path
 // too long for the label is shortened in the middle.
 void SetShowsPath(WidgetHandle* label);
+// A control's state as its window shows it, by its kind's row in the widgetset's table: an
+// edit's text, a radio button's check, a list's or drop-down box's selected item (-1 for none).
+// Asking a kind for a state its row has not raises std::logic_error.
 std::string EditText(const WidgetHandle* edit);
 void SetEditText(WidgetHandle* edit, const std::string& text);
+bool IsChecked(const WidgetHandle* button);
+void SetChecked(WidgetHandle* button, bool checked);
+int ItemIndex(const WidgetHandle* list);
+void SetItemIndex(WidgetHandle* list, int index);
 void SelectAll(WidgetHandle* edit);
 std::string SelectedText(const WidgetHandle* edit);
-void SetChecked(WidgetHandle* button, bool checked);
-bool IsChecked(const WidgetHandle* button);
 void SetGlyph(WidgetHandle* button, const std::string& glyph);
 // The button drawn as the dialog's default one.
 void SetDefaultButton(WidgetHandle* button, bool isDefault);
 
 // List boxes, plain and outline.
 void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items);
-int ListItemIndex(const WidgetHandle* list);
-void SetListItemIndex(WidgetHandle* list, int index);
 void SimulateDoubleClick(WidgetHandle* list, int index);
 
 // Drop-down boxes.
 void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items);
-int ComboItemIndex(const WidgetHandle* box);
-void SetComboItemIndex(WidgetHandle* box, int index);
 bool IsDroppedDown(const WidgetHandle* box);
 // Closes the open list: taking the item under the cursor (which fires the selection), or not.
 void CloseDropDown(WidgetHandle* box, bool pick);

@@ -1,6 +1,8 @@
 // The application object and the central error handler, on whichever widgetset the test is
 // built with.
 #include <functional>
+#include <stdexcept>
+#include <utility>
 
 #include "ComponentsTest.h"
 #include "platform/Exception.h"
@@ -17,6 +19,21 @@ TEST_F(ApplicationTest, TitleIsTheExecutableName) {
     EXPECT_EQ(application_->Title(), "vorsilan_ui_tests");
     EXPECT_EQ(Application, application_.get());
     EXPECT_EQ(application_->MainForm(), form_);
+}
+
+// An event reported while no application exists is the program's error: it raises rather than
+// bringing up an application of its own, whose error box nobody asked for, and runs nothing.
+TEST_F(ApplicationTest, AnEventWithNoApplicationIsALogicError) {
+    auto* button = Add<TBitBtn>("button", {125, 4, 81, 25});
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    TApplication* running = std::exchange(Application, nullptr);
+    EXPECT_THROW(button->WidgetClicked(), std::logic_error);
+    Application = running;
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(Application, application_.get());
+    button->WidgetClicked();
+    EXPECT_EQ(clicks, 1);
 }
 
 struct FullStopRow {

@@ -228,6 +228,39 @@ TEST_F(ControlsTest, AHeldEnterPressesTheButtonOnce) {
     EXPECT_EQ(form_->FocusedControl(), edit);
 }
 
+// The keypad's Enter is Enter: anywhere no control takes it, it presses the default button.
+TEST_F(ControlsTest, KeypadEnterPressesTheDefaultButtonAsEnterDoes) {
+    auto* edit = Add<TEdit>("edit", {16, 36, 241, 21});
+    auto* button = Add<TBitBtn>("button", {125, 4, 81, 25});
+    button->SetDefault(true);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    Show();
+    edit->SetFocus();
+    form_->SimulateKey(TKey::Enter);
+    EXPECT_EQ(clicks, 1);
+    form_->SimulateKey(TKey::Return);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(form_->FocusedControl(), edit);
+}
+
+// The program gives the focus to a radio button that is not checked (on Windows the system
+// reports that as a click): the check stays where it was, and no click is reported.
+TEST_F(ControlsTest, AnUncheckedRadioButtonGivenTheFocusChecksNothing) {
+    auto* group = Add<TRadioGroup>("group", {16, 72, 265, 37});
+    group->SetItems({"36 FPS", "60 FPS"});
+    group->SetItemIndex(1);
+    int clicks = 0;
+    group->Button(0)->OnClick = [&clicks](TObject*) { ++clicks; };
+    Show();
+    group->Button(0)->SetFocus();
+    EXPECT_EQ(form_->FocusedControl(), group->Button(0));
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_TRUE(group->Button(1)->Checked());
+    EXPECT_FALSE(group->Button(0)->Checked());
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(ControlsTest, TheFormActivatedAgainGivesTheFocusBackWhereItWas) {
     Add<TEdit>("edit", {16, 36, 241, 21});
     auto* button = Add<TBitBtn>("button", {125, 4, 81, 25});

@@ -134,6 +134,46 @@ TEST_F(SelectDirDlgTest, ShowsTheOpenFolderItsSubfoldersAndGreyedFiles) {
     EXPECT_EQ(errors_, Texts{});
 }
 
+// A folder on a volume mounted inside another: the drive list shows the mount point, the drive
+// that holds the folder most closely, not the one it is mounted in.
+TEST_F(SelectDirDlgTest, TheDriveListShowsTheDriveHoldingTheFolderMostClosely) {
+    std::filesystem::create_directories(scratch_ / "host/sub/deeper");
+    std::string outer = FolderRoot(host_), inner = SubFolder(host_, "sub");
+    SetDriveLister([&] {
+        return std::vector<TDrive>{{outer, outer}, {inner, inner}, {"other", host_ + "x"}};
+    });
+    struct Restore {
+        ~Restore() { SetDriveLister({}); }
+    } restore;
+    TSelectDirDlg dialog;
+    const struct {
+        std::string folder;
+        int drive;
+    } rows[] = {
+        {SubFolder(inner, "deeper"), 1},
+        {inner, 1},
+        {host_, 0},
+        {outer, 0},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(dialog.OpenFolder(row.folder)) << row.folder;
+        EXPECT_EQ(dialog.DriveList->ItemIndex(), row.drive) << row.folder;
+        EXPECT_EQ(dialog.DriveList->Text(), dialog.Drives()[row.drive].Caption) << row.folder;
+    }
+}
+
+// A reader hears the open folder as the folder list's description, which follows the folder.
+TEST_F(SelectDirDlgTest, TheFolderListTellsAReaderTheOpenFolder) {
+    TSelectDirDlg dialog;
+    ASSERT_TRUE(dialog.OpenFolder(host_));
+    EXPECT_EQ(dialog.DirectoryList->AccessibleDescription(), host_);
+    ASSERT_TRUE(dialog.OpenFolder(SubFolder(host_, "sub")));
+    EXPECT_EQ(dialog.DirectoryList->AccessibleDescription(), SubFolder(host_, "sub"));
+    EXPECT_EQ(dialog.DirectoryName->Caption(), SubFolder(host_, "sub"));
+    EXPECT_FALSE(dialog.OpenFolder(SubFolder(host_, "gone")));
+    EXPECT_EQ(dialog.DirectoryList->AccessibleDescription(), SubFolder(host_, "sub"));
+}
+
 // How the user answers, and whether that confirms.
 struct Answer {
     const char* name;

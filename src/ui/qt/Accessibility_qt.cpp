@@ -16,9 +16,7 @@ QAccessibleInterface* ComponentAccessible(const QString& /*className*/, QObject*
     TControl* control = ControlOf(object);
     auto* widget = qobject_cast<QWidget*>(object);
     if (!control || !widget || QtKindOf(control->Kind()).ReadByQt) return nullptr;
-    auto* form = dynamic_cast<TForm*>(control);
-    return new QAccessibleWidget(
-        widget, QtRole(AccessibleRole(control->Kind(), form && form->ShownModal())));
+    return new QAccessibleWidget(widget, QtRole(control->ReaderRole()));
 }
 
 }  // namespace

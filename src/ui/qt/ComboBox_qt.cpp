@@ -1,6 +1,7 @@
 // The Qt widget of the drop-down box.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelectionModel>
 
 #include "Widgetset_qt.h"
 #include "ui/ComboBox.h"
@@ -16,9 +17,28 @@ QWidget* qtws::CreateComboWidget(WidgetHandle* handle, QWidget* parent) {
     // current item, stayed unpainted on X11 whenever the current item was not the first.
     box->setStyleSheet("QComboBox { combobox-popup: 0; }");
     QObject::connect(box, &QComboBox::activated, box, [handle] {
-        if (Reporting(handle)) static_cast<TComboBox*>(handle->control)->WidgetSelected();
+        if (Reporting(handle)) static_cast<TComboBox*>(handle->Control)->WidgetSelected();
     });
+    // A reader selects in the list of the closed box (Qt offers no other way): the box shows
+    // that item, as the user's pick would.
+    QObject::connect(box->view()->selectionModel(), &QItemSelectionModel::selectionChanged, box,
+                     [handle, box] {
+                         QModelIndexList rows = box->view()->selectionModel()->selectedRows();
+                         if (!Reporting(handle) || box->view()->isVisible() || rows.isEmpty() ||
+                             rows.front().row() == box->currentIndex())
+                             return;
+                         box->setCurrentIndex(rows.front().row());
+                         static_cast<TComboBox*>(handle->Control)->WidgetIndexChanged();
+                     });
     return box;
+}
+
+int qtws::ComboRow(const QWidget* widget) {
+    return static_cast<const QComboBox*>(widget)->currentIndex();
+}
+
+void qtws::SetComboRow(QWidget* widget, int index) {
+    static_cast<QComboBox*>(widget)->setCurrentIndex(index);
 }
 
 namespace widgetset {
@@ -29,15 +49,6 @@ void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items) {
     widget->clear();
     for (const std::string& item : items) widget->addItem(ToQt(item));
     widget->setCurrentIndex(-1);
-}
-
-int ComboItemIndex(const WidgetHandle* box) {
-    auto* widget = WidgetAs<QComboBox>(box);
-    return widget ? widget->currentIndex() : -1;
-}
-
-void SetComboItemIndex(WidgetHandle* box, int index) {
-    if (auto* widget = WidgetAs<QComboBox>(box)) widget->setCurrentIndex(index);
 }
 
 bool IsDroppedDown(const WidgetHandle* box) {

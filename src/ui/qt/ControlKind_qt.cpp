@@ -8,14 +8,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 
 #include "Widgetset_qt.h"
 #include "ui/Edit.h"
+#include "ui/RadioGroup.h"
 
 namespace vorsilan::qtws {
 
 namespace {
+
+// A radio button that does not check itself when clicked: its group checks it. What checks it
+// otherwise (a reader's Toggle, which calls QAbstractButton::toggle) it reports.
+class RadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
 
 QWidget* MakeForm(WidgetHandle* handle, QWidget* /*parent*/) {
     return CreateFormWidget(handle);
@@ -28,7 +40,7 @@ QWidget* MakePanel(WidgetHandle* /*handle*/, QWidget* parent) {
 QWidget* MakeEdit(WidgetHandle* handle, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [handle] {
-        if (Reporting(handle)) static_cast<TEdit*>(handle->control)->WidgetTextChanged();
+        if (Reporting(handle)) static_cast<TEdit*>(handle->Control)->WidgetTextChanged();
     });
     return edit;
 }
@@ -44,15 +56,18 @@ QWidget* MakeSpeedButton(WidgetHandle* handle, QWidget* parent) {
 QWidget* MakeRadioGroup(WidgetHandle* handle, QWidget* parent) {
     auto* box = new QGroupBox(parent);
     box->setFocusPolicy(Qt::NoFocus);
-    handle->group = new QButtonGroup(box);
-    handle->group->setExclusive(true);
+    handle->Group = new QButtonGroup(box);
+    handle->Group->setExclusive(true);
     return box;
 }
 
 QWidget* MakeGroupButton(WidgetHandle* handle, QWidget* parent) {
-    auto* button = new QRadioButton(parent);
-    if (QButtonGroup* group = handle->control->Parent()->Handle()->group) group->addButton(button);
+    auto* button = new RadioButton(parent);
+    if (QButtonGroup* group = handle->Control->Parent()->Handle()->Group) group->addButton(button);
     ReportClicks(button, handle);
+    QObject::connect(button, &QAbstractButton::toggled, button, [handle] {
+        if (Reporting(handle)) static_cast<TGroupButton*>(handle->Control)->WidgetCheckChanged();
+    });
     return button;
 }
 
@@ -70,32 +85,105 @@ void SetTitle(QWidget* widget, const QString& caption) {
 }
 
 void SetLabelText(QWidget* widget, const QString& caption) {
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(caption);
+    static_cast<QLabel*>(widget)->setText(caption);
 }
 
 void SetGroupTitle(QWidget* widget, const QString& caption) {
-    if (auto* box = qobject_cast<QGroupBox*>(widget)) box->setTitle(caption);
+    static_cast<QGroupBox*>(widget)->setTitle(caption);
 }
 
 void SetButtonText(QWidget* widget, const QString& caption) {
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(caption);
+    static_cast<QAbstractButton*>(widget)->setText(caption);
+}
+
+QString EditText(const QWidget* widget) {
+    return static_cast<const QLineEdit*>(widget)->text();
+}
+
+void SetEditText(QWidget* widget, const QString& text) {
+    static_cast<QLineEdit*>(widget)->setText(text);
+}
+
+bool RadioChecked(const QWidget* widget) {
+    return static_cast<const QRadioButton*>(widget)->isChecked();
+}
+
+void SetRadioChecked(QWidget* widget, bool checked) {
+    auto* radio = static_cast<QRadioButton*>(widget);
+    if (radio->isChecked() == checked) return;
+    QButtonGroup* group = radio->group();
+    // An exclusive group refuses to uncheck its last checked button.
+    if (!checked && group) group->setExclusive(false);
+    radio->setChecked(checked);
+    if (!checked && group) group->setExclusive(true);
+}
+
+void LoseFocus(QWidget* widget) {
+    widget->clearFocus();
+}
+
+// Qt's edit drops its selection with the focus; a Windows edit keeps it.
+void EditLoseFocus(QWidget* widget) {
+    auto* edit = static_cast<QLineEdit*>(widget);
+    int start = edit->selectionStart(), end = edit->selectionEnd();
+    bool backwards = edit->cursorPosition() == start;
+    edit->clearFocus();
+    if (start >= 0)
+        edit->setSelection(backwards ? end : start, backwards ? start - end : end - start);
+}
+
+QPointF Centre(const QWidget* widget) {
+    return QRectF(widget->rect()).center();
+}
+
+// A radio button takes clicks on its mark and its text only; the user clicks the mark.
+QPointF RadioMark(const QWidget* widget) {
+    return {widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) / 2.0 + 1,
+            Centre(widget).y()};
 }
 
 // A plain QWidget window reads as a "filler" and a QFrame as a "frame", the role of a window: a
 // reader would miss the one window and announce others that do not exist. Those two answer
-// with their kind's role themselves.
+// with their kind's role themselves. A panel's caption is never drawn here.
 constexpr QtKind kKinds[] = {
-    {TControlKind::Form, MakeForm, SetTitle, false},
-    {TControlKind::Panel, MakePanel, nullptr, false},  // a panel's caption is never drawn here
-    {TControlKind::Label, CreateLabelWidget, SetLabelText, true},
-    {TControlKind::Edit, MakeEdit, nullptr, true},
-    {TControlKind::SpeedButton, MakeSpeedButton, SetButtonText, true},
-    {TControlKind::RadioGroup, MakeRadioGroup, SetGroupTitle, true},
-    {TControlKind::GroupButton, MakeGroupButton, SetButtonText, true},
-    {TControlKind::BitBtn, MakeBitBtn, SetButtonText, true},
-    {TControlKind::ListBox, CreateListWidget, nullptr, true},
-    {TControlKind::OutlineListBox, CreateOutlineWidget, nullptr, true},
-    {TControlKind::ComboBox, CreateComboWidget, nullptr, true},
+    // clang-format off
+    // Kind                    Make                 SetCaption     ReadByQt
+    //   Checked       SetChecked       Text      SetText      ItemIndex  SetItemIndex  SetListItems
+    //   LoseFocus      ClickPoint
+    {TControlKind::Form,           MakeForm,            SetTitle,      false,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       LoseFocus,     Centre},
+    {TControlKind::Panel,          MakePanel,           nullptr,       false,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       LoseFocus,     Centre},
+    {TControlKind::Label,          CreateLabelWidget,   SetLabelText,  true,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       LoseFocus,     Centre},
+    {TControlKind::Edit,           MakeEdit,            nullptr,       true,
+       nullptr,      nullptr,         EditText, SetEditText, nullptr,   nullptr,      nullptr,
+       EditLoseFocus, Centre},
+    {TControlKind::SpeedButton,    MakeSpeedButton,     SetButtonText, true,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       LoseFocus,     Centre},
+    {TControlKind::RadioGroup,     MakeRadioGroup,      SetGroupTitle, true,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       LoseFocus,     Centre},
+    {TControlKind::GroupButton,    MakeGroupButton,     SetButtonText, true,
+       RadioChecked, SetRadioChecked, nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       LoseFocus,     RadioMark},
+    {TControlKind::BitBtn,         MakeBitBtn,          SetButtonText, true,
+       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
+       LoseFocus,     Centre},
+    {TControlKind::ListBox,        CreateListWidget,    nullptr,       true,
+       nullptr,      nullptr,         nullptr,  nullptr,     ListRow,   SetListRow,   SetListRows,
+       LoseFocus,     Centre},
+    {TControlKind::OutlineListBox, CreateOutlineWidget, nullptr,       true,
+       nullptr,      nullptr,         nullptr,  nullptr,     TreeRow,   SetTreeRow,   SetTreeRows,
+       LoseFocus,     Centre},
+    {TControlKind::ComboBox,       CreateComboWidget,   nullptr,       true,
+       nullptr,      nullptr,         nullptr,  nullptr,     ComboRow,  SetComboRow,  nullptr,
+       LoseFocus,     Centre},
+    // clang-format on
 };
 static_assert(IsKindTable(kKinds), "one row for each kind of control, in TControlKind's order");
 

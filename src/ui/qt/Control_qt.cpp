@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStyle>
+#include <stdexcept>
+#include <string>
 
 #include "ControlKind_qt.h"
 #include "Widgetset_qt.h"
@@ -18,75 +20,90 @@ namespace vorsilan {
 
 using namespace qtws;
 
+namespace {
+
+// The function of the handle's kind's row for a state; a kind without it is the caller's error.
+template <typename Function>
+Function Row(const WidgetHandle* handle, Required<Function> QtKind::*member, const char* state) {
+    TControlKind kind = handle->Control->Kind();
+    Function function = QtKindOf(kind).*member;
+    if (!function)
+        throw std::logic_error("A " + std::string(std::string_view(Traits(kind).ClassName)) +
+                               " has no " + state);
+    return function;
+}
+
+}  // namespace
+
 namespace widgetset {
 
 WidgetHandle* CreateHandle(TControl& control) {
     auto* handle = new WidgetHandle{&control};
     Quiet quiet;
-    QWidget* parent = control.Parent() ? control.Parent()->Handle()->widget : nullptr;
-    handle->widget = QtKindOf(control.Kind()).Make(handle, parent);
-    handle->widget->setObjectName(ToQt(control.Name()));
-    AttachHandle(handle->widget, handle);
-    InstallKeyFilter(handle->widget);
-    if (parent) handle->widget->show();  // a child shows with its window
+    QWidget* parent = control.Parent() ? control.Parent()->Handle()->Widget : nullptr;
+    handle->Widget = QtKindOf(control.Kind()).Make(handle, parent);
+    handle->Widget->setObjectName(ToQt(control.Name()));
+    AttachHandle(handle->Widget, handle);
+    InstallKeyFilter(handle->Widget);
+    if (parent) handle->Widget->show();  // a child shows with its window
     return handle;
 }
 
 void DestroyHandle(WidgetHandle* handle) {
     Quiet quiet;
-    QWidget* widget = handle->widget;
+    QWidget* widget = handle->Widget;
     // A focused window that goes would hand the focus on through the form's rules.
     if (QWidget* focus = QApplication::focusWidget();
         focus && (focus == widget || widget->isAncestorOf(focus)))
         focus->clearFocus();
     DetachHandle(widget);
-    handle->control = nullptr;
+    handle->Control = nullptr;
     delete widget;
     delete handle;
 }
 
 void SetBounds(WidgetHandle* handle, const TRect& bounds) {
-    handle->widget->setGeometry(ToQt(bounds));
+    handle->Widget->setGeometry(ToQt(bounds));
 }
 
 TRect Bounds(const WidgetHandle* handle) {
-    return FromQt(handle->widget->geometry());
+    return FromQt(handle->Widget->geometry());
 }
 
 void SetCaption(WidgetHandle* handle, const std::string& caption) {
-    if (auto set = QtKindOf(handle->control->Kind()).SetCaption) set(handle->widget, ToQt(caption));
+    if (auto set = QtKindOf(handle->Control->Kind()).SetCaption) set(handle->Widget, ToQt(caption));
 }
 
 void SetFont(WidgetHandle* handle, const TFont& font) {
     if (font.Name.empty()) return;
-    handle->widget->setFont(QFont(ToQt(font.Name), font.Size));
+    handle->Widget->setFont(QFont(ToQt(font.Name), font.Size));
 }
 
 void SetEnabled(WidgetHandle* handle, bool enabled) {
-    handle->widget->setEnabled(enabled);
+    handle->Widget->setEnabled(enabled);
 }
 
 void SetVisible(WidgetHandle* handle, bool visible) {
-    handle->widget->setVisible(visible);
+    handle->Widget->setVisible(visible);
 }
 
 bool IsShowing(const WidgetHandle* handle) {
-    return handle->widget->isVisible();
+    return handle->Widget->isVisible();
 }
 
 void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description) {
-    handle->widget->setAccessibleName(ToQt(name));
-    handle->widget->setAccessibleDescription(ToQt(description));
+    handle->Widget->setAccessibleName(ToQt(name));
+    handle->Widget->setAccessibleDescription(ToQt(description));
 }
 
 TRect PreferredBounds(const WidgetHandle* handle) {
-    QSize size = handle->widget->sizeHint();
+    QSize size = handle->Widget->sizeHint();
     return {0, 0, size.width(), size.height()};
 }
 
 void SetFocus(WidgetHandle* handle, TFocusCause cause) {
-    QWidget* widget = handle->widget;
+    QWidget* widget = handle->Widget;
     // The style draws the focus cue once the keyboard has moved the focus in the window, which
     // Qt notes itself only for its own Tab and shortcuts.
     if (cause == TFocusCause::Keyboard) widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
@@ -99,13 +116,10 @@ void SetFocus(WidgetHandle* handle, TFocusCause cause) {
 }
 
 void SimulateClick(WidgetHandle* handle) {
-    QWidget* widget = handle->widget;
+    QWidget* widget = handle->Widget;
     if (!widget->isEnabled()) return;  // a disabled window takes no mouse input
     if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
-    QPointF at = QRectF(widget->rect()).center();
-    // A radio button takes clicks on its mark and its text only; the user clicks the mark.
-    if (handle->control->Kind() == TControlKind::GroupButton)
-        at.setX(widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) / 2 + 1);
+    QPointF at = QtKindOf(handle->Control->Kind()).ClickPoint(widget);
     QPointF global = widget->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -126,7 +140,7 @@ void SetFocusControl(WidgetHandle* label, WidgetHandle* control) {
     // The buddy underlines the marked letter and tells a reader which control the label names;
     // Alt and the letter go to the form (Events_qt).
     if (auto* widget = WidgetAs<QLabel>(label))
-        widget->setBuddy(control ? control->widget : nullptr);
+        widget->setBuddy(control ? control->Widget : nullptr);
 }
 
 void SetShowsPath(WidgetHandle* label) {
@@ -138,12 +152,31 @@ void SetShowsPath(WidgetHandle* label) {
 }
 
 std::string EditText(const WidgetHandle* edit) {
-    auto* widget = WidgetAs<QLineEdit>(edit);
-    return widget ? FromQt(widget->text()) : std::string();
+    return FromQt(Row(edit, &QtKind::Text, "text")(edit->Widget));
 }
 
 void SetEditText(WidgetHandle* edit, const std::string& text) {
-    if (auto* widget = WidgetAs<QLineEdit>(edit)) widget->setText(ToQt(text));
+    Row(edit, &QtKind::SetText, "text")(edit->Widget, ToQt(text));
+}
+
+bool IsChecked(const WidgetHandle* button) {
+    return Row(button, &QtKind::Checked, "check")(button->Widget);
+}
+
+void SetChecked(WidgetHandle* button, bool checked) {
+    Row(button, &QtKind::SetChecked, "check")(button->Widget, checked);
+}
+
+int ItemIndex(const WidgetHandle* list) {
+    return Row(list, &QtKind::ItemIndex, "selected item")(list->Widget);
+}
+
+void SetItemIndex(WidgetHandle* list, int index) {
+    Row(list, &QtKind::SetItemIndex, "selected item")(list->Widget, index);
+}
+
+void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
+    Row(list, &QtKind::SetListItems, "list items")(list->Widget, items);
 }
 
 void SelectAll(WidgetHandle* edit) {
@@ -153,21 +186,6 @@ void SelectAll(WidgetHandle* edit) {
 std::string SelectedText(const WidgetHandle* edit) {
     auto* widget = WidgetAs<QLineEdit>(edit);
     return widget ? FromQt(widget->selectedText()) : std::string();
-}
-
-void SetChecked(WidgetHandle* button, bool checked) {
-    auto* radio = WidgetAs<QRadioButton>(button);
-    if (!radio || radio->isChecked() == checked) return;
-    QButtonGroup* group = radio->group();
-    // An exclusive group refuses to uncheck its last checked button.
-    if (!checked && group) group->setExclusive(false);
-    radio->setChecked(checked);
-    if (!checked && group) group->setExclusive(true);
-}
-
-bool IsChecked(const WidgetHandle* button) {
-    auto* radio = WidgetAs<QRadioButton>(button);
-    return radio && radio->isChecked();
 }
 
 }  // namespace widgetset

@@ -17,7 +17,7 @@ namespace vorsilan::qtws {
 namespace {
 
 TForm& FormOf(WidgetHandle* handle) {
-    return static_cast<TForm&>(*handle->control);
+    return static_cast<TForm&>(*handle->Control);
 }
 
 // A label that sizes itself again whenever the font it is drawn in changes, which for a widget
@@ -33,7 +33,7 @@ protected:
         bool handled = QLabel::event(event);
         if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) &&
             Reporting(handle_))
-            static_cast<TLabel*>(handle_->control)->WidgetFontChanged();
+            static_cast<TLabel*>(handle_->Control)->WidgetFontChanged();
         return handled;
     }
 
@@ -147,7 +147,7 @@ QWidget* CreateLabelWidget(WidgetHandle* handle, QWidget* parent) {
 
 void ReportClicks(QAbstractButton* button, WidgetHandle* handle) {
     QObject::connect(button, &QAbstractButton::clicked, button, [handle] {
-        if (Reporting(handle)) handle->control->WidgetClicked();
+        if (Reporting(handle)) handle->Control->WidgetClicked();
     });
 }
 

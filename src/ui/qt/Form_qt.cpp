@@ -2,9 +2,9 @@
 // deliver to it.
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QWidget>
 
+#include "ControlKind_qt.h"
 #include "Widgetset_qt.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"
@@ -42,8 +42,8 @@ KeyOf QtKey(TKey key) {
 
 // Where the user's keys go: the focused widget, or the window when none has the focus.
 QWidget* KeyTarget(WidgetHandle* form) {
-    QWidget* focus = form->widget->focusWidget();
-    return focus ? focus : form->widget;
+    QWidget* focus = form->Widget->focusWidget();
+    return focus ? focus : form->Widget;
 }
 
 // held: one of the repeats of a key held down, which come as press and release alike.
@@ -66,39 +66,36 @@ void qtws::CentreWindow(QWidget* window, QPoint centre) {
 namespace widgetset {
 
 TRect FrameBounds(const WidgetHandle* form) {
-    return FromQt(form->widget->frameGeometry());
+    return FromQt(form->Widget->frameGeometry());
 }
 
 void MoveFrameTo(WidgetHandle* form, TPoint topLeft) {
-    form->widget->move(topLeft.X, topLeft.Y);  // a window's position is its frame's
+    form->Widget->move(topLeft.X, topLeft.Y);  // a window's position is its frame's
 }
 
 void SetMinimumClientSize(WidgetHandle* form, int width, int height) {
-    form->widget->setMinimumSize(width, height);
+    form->Widget->setMinimumSize(width, height);
 }
 
 bool IsActive(const WidgetHandle* form) {
-    return form->widget->isActiveWindow();
+    return form->Widget->isActiveWindow();
 }
 
 void Activate(WidgetHandle* form) {
-    form->widget->activateWindow();
+    form->Widget->activateWindow();
 }
 
 TWinControl* FocusedControl(const WidgetHandle* form) {
-    return dynamic_cast<TWinControl*>(ControlOf(form->widget->focusWidget()));
+    return dynamic_cast<TWinControl*>(ControlOf(form->Widget->focusWidget()));
 }
 
 void ClearFocus(WidgetHandle* form) {
-    QWidget* focus = form->widget->focusWidget();
+    QWidget* focus = form->Widget->focusWidget();
     if (!focus) return;
-    // An edit keeps its selection without the focus, as on Windows: Qt's drops it.
-    auto* edit = qobject_cast<QLineEdit*>(focus);
-    int start = edit ? edit->selectionStart() : -1, end = edit ? edit->selectionEnd() : -1;
-    bool backwards = edit && edit->cursorPosition() == start;
-    focus->clearFocus();
-    if (start >= 0)
-        edit->setSelection(backwards ? end : start, backwards ? start - end : end - start);
+    if (TControl* control = ControlOf(focus))
+        QtKindOf(control->Kind()).LoseFocus(focus);
+    else
+        focus->clearFocus();
 }
 
 void SimulateKey(WidgetHandle* form, TKey key, bool held) {
@@ -128,7 +125,7 @@ void SimulateTyping(WidgetHandle* form, const std::string& text) {
 }
 
 void SimulateCloseBox(WidgetHandle* form) {
-    form->widget->close();
+    form->Widget->close();
 }
 
 }  // namespace widgetset

@@ -36,7 +36,7 @@ QList<QTreeWidgetItem*> TreeItems(const QTreeWidget* tree) {
 }
 
 void ReportDoubleClick(WidgetHandle* handle) {
-    if (Reporting(handle)) static_cast<TListBox*>(handle->control)->WidgetDoubleClicked();
+    if (Reporting(handle)) static_cast<TListBox*>(handle->Control)->WidgetDoubleClicked();
 }
 
 }  // namespace
@@ -62,19 +62,31 @@ QWidget* qtws::CreateOutlineWidget(WidgetHandle* handle, QWidget* parent) {
     return tree;
 }
 
-namespace widgetset {
+// The plain list's state and items, for its row (ControlKind_qt).
+void qtws::SetListRows(QWidget* widget, const std::vector<TListItem>& items) {
+    auto* list = static_cast<QListWidget*>(widget);
+    list->clear();
+    for (const TListItem& item : items)
+        list->addItem(new QListWidgetItem(GlyphIcon(list, item.Glyph), ToQt(item.Text)));
+}
 
-void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
-    if (auto* widget = WidgetAs<QListWidget>(list)) {
-        widget->clear();
-        for (const TListItem& item : items)
-            widget->addItem(new QListWidgetItem(GlyphIcon(widget, item.Glyph), ToQt(item.Text)));
-        return;
-    }
-    auto* tree = WidgetAs<QTreeWidget>(list);
-    if (!tree) return;
+// The item shown selected, which a reader's selection moves too, not only the current one.
+int qtws::ListRow(const QWidget* widget) {
+    auto* list = static_cast<const QListWidget*>(widget);
+    QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
+}
+
+void qtws::SetListRow(QWidget* widget, int index) {
+    auto* list = static_cast<QListWidget*>(widget);
+    list->setCurrentRow(index);
+    if (QListWidgetItem* item = list->item(index)) list->scrollToItem(item);
+}
+
+// The outline's, each item below the last one a level up.
+void qtws::SetTreeRows(QWidget* widget, const std::vector<TListItem>& items) {
+    auto* tree = static_cast<QTreeWidget*>(widget);
     tree->clear();
-    // Each item goes below the last one a level up.
     std::vector<QTreeWidgetItem*> parents;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TListItem& item = items[i];
@@ -91,31 +103,25 @@ void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
     tree->setCurrentItem(nullptr);
 }
 
-int ListItemIndex(const WidgetHandle* list) {
-    if (auto* widget = WidgetAs<QListWidget>(list)) return widget->currentRow();
-    auto* tree = WidgetAs<QTreeWidget>(list);
-    QTreeWidgetItem* current = tree ? tree->currentItem() : nullptr;
-    return current ? current->data(0, kIndexRole).toInt() : -1;
+int qtws::TreeRow(const QWidget* widget) {
+    QList<QTreeWidgetItem*> selected = static_cast<const QTreeWidget*>(widget)->selectedItems();
+    return selected.isEmpty() ? -1 : selected.front()->data(0, kIndexRole).toInt();
 }
 
-void SetListItemIndex(WidgetHandle* list, int index) {
-    if (auto* widget = WidgetAs<QListWidget>(list)) {
-        widget->setCurrentRow(index);
-        if (QListWidgetItem* item = widget->item(index)) widget->scrollToItem(item);
-        return;
-    }
-    auto* tree = WidgetAs<QTreeWidget>(list);
-    if (!tree) return;
+void qtws::SetTreeRow(QWidget* widget, int index) {
+    auto* tree = static_cast<QTreeWidget*>(widget);
     QList<QTreeWidgetItem*> items = TreeItems(tree);
     QTreeWidgetItem* item = index >= 0 && index < items.size() ? items[index] : nullptr;
     tree->setCurrentItem(item);
     if (item) tree->scrollToItem(item);
 }
 
+namespace widgetset {
+
 void SimulateDoubleClick(WidgetHandle* list, int index) {
     auto* view = WidgetAs<QAbstractItemView>(list);
     if (!view || !view->isEnabled()) return;
-    SetListItemIndex(list, index);
+    SetItemIndex(list, index);
     QRect area = view->visualRect(view->currentIndex());
     if (!area.isValid()) return;
     QWidget* viewport = view->viewport();

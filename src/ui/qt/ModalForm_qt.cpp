@@ -7,9 +7,9 @@
 namespace vorsilan::widgetset {
 
 void BeginModal(WidgetHandle* form, WidgetHandle* owner) {
-    QWidget* window = form->widget;
+    QWidget* window = form->Widget;
     // No help button, no resizing: a fixed little dialog above its owner.
-    window->setParent(owner ? owner->widget : nullptr,
+    window->setParent(owner ? owner->Widget : nullptr,
                       Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setWindowModality(Qt::ApplicationModal);
@@ -17,8 +17,8 @@ void BeginModal(WidgetHandle* form, WidgetHandle* owner) {
 }
 
 void EndModal(WidgetHandle* form, WidgetHandle* owner) {
-    if (owner) owner->widget->activateWindow();
-    form->widget->hide();
+    if (owner) owner->Widget->activateWindow();
+    form->Widget->hide();
 }
 
 }  // namespace vorsilan::widgetset

@@ -34,16 +34,16 @@ void DetachHandle(QWidget* widget) {
 }
 
 QWidget* Widget(const TControl& control) {
-    return control.Handle() ? control.Handle()->widget : nullptr;
+    return control.Handle() ? control.Handle()->Widget : nullptr;
 }
 
 TControl* ControlOf(const QObject* widget) {
     WidgetHandle* handle = Handles().value(widget);
-    return handle ? handle->control : nullptr;
+    return handle ? handle->Control : nullptr;
 }
 
 bool Reporting(const WidgetHandle* handle) {
-    return quiet == 0 && handle && handle->control;
+    return quiet == 0 && handle && handle->Control;
 }
 
 }  // namespace vorsilan::qtws

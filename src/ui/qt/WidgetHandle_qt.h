@@ -9,10 +9,11 @@ class QWidget;
 namespace vorsilan {
 
 // The Qt window of one control.
+// Its fields are named as the Win32 widgetset's are.
 struct WidgetHandle {
-    TControl* control = nullptr;
-    QWidget* widget = nullptr;
-    QButtonGroup* group = nullptr;  // a radio group's buttons
+    TControl* Control = nullptr;
+    QWidget* Widget = nullptr;
+    QButtonGroup* Group = nullptr;  // a radio group's buttons
 };
 
 namespace qtws {

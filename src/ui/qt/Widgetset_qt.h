@@ -4,9 +4,12 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "WidgetHandle_qt.h"
+#include "ui/ListBox.h"
 
 class QAbstractButton;
 class QWidget;
@@ -27,17 +30,29 @@ inline TRect FromQt(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-// The handle's widget as T, or null when it is no T (the seam asked for a control of another kind).
+// The handle's widget as T, for a function of the seam that one component class calls. A widget
+// that is no T means the seam was asked for a control of another kind: the caller's error,
+// raised rather than passed over (std::logic_error).
 template <typename T>
 T* WidgetAs(const WidgetHandle* handle) {
-    return handle ? qobject_cast<T*>(handle->widget) : nullptr;
+    T* widget = handle ? qobject_cast<T*>(handle->Widget) : nullptr;
+    if (!widget) throw std::logic_error("The widget is of another kind than the seam asked for");
+    return widget;
 }
 
-// Builds the windows of the list boxes, plain and outline, and of the drop-down box
-// (ListBox_qt.cpp, ComboBox_qt.cpp).
+// Builds the windows of the list boxes, plain and outline, and of the drop-down box, and gives
+// their rows their items and selected item (ListBox_qt.cpp, ComboBox_qt.cpp).
 QWidget* CreateListWidget(WidgetHandle* handle, QWidget* parent);
 QWidget* CreateOutlineWidget(WidgetHandle* handle, QWidget* parent);
 QWidget* CreateComboWidget(WidgetHandle* handle, QWidget* parent);
+void SetListRows(QWidget* widget, const std::vector<TListItem>& items);
+int ListRow(const QWidget* widget);
+void SetListRow(QWidget* widget, int index);
+void SetTreeRows(QWidget* widget, const std::vector<TListItem>& items);
+int TreeRow(const QWidget* widget);
+void SetTreeRow(QWidget* widget, int index);
+int ComboRow(const QWidget* widget);
+void SetComboRow(QWidget* widget, int index);
 
 // The widgets that report their events (Events_qt): a form's window, a label, the key filter
 // every window of a form gets, and the clicks of a button.

@@ -2,13 +2,11 @@
 
 #include <oleacc.h>
 
+#include <optional>
+#include <string>
+
 #include "Widgetset_win32.h"
-#include "ui/BitBtn.h"
-#include "ui/ComboBox.h"
-#include "ui/Edit.h"
-#include "ui/Form.h"
-#include "ui/Label.h"
-#include "ui/RadioGroup.h"
+#include "ui/Control.h"
 
 namespace vorsilan::win32 {
 
@@ -30,10 +28,11 @@ struct Libraries {
 };
 
 template <typename Function>
-void Resolve(Function& function, HMODULE library, const char* name) {
+bool Resolve(Function& function, HMODULE library, const char* name) {
     function =
         library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)))
                 : nullptr;
+    return function != nullptr;
 }
 
 const Libraries& Ole() {
@@ -41,15 +40,13 @@ const Libraries& Ole() {
         Libraries found;
         HMODULE oleacc = LoadLibraryW(L"oleacc.dll"), ole32 = LoadLibraryW(L"ole32.dll"),
                 oleaut32 = LoadLibraryW(L"oleaut32.dll");
-        Resolve(found.CreateStdAccessibleObject, oleacc, "CreateStdAccessibleObject");
-        Resolve(found.LresultFromObject, oleacc, "LresultFromObject");
-        Resolve(found.CoInitializeEx, ole32, "CoInitializeEx");
-        Resolve(found.SysAllocStringLen, oleaut32, "SysAllocStringLen");
-        Resolve(found.VariantInit, oleaut32, "VariantInit");
-        Resolve(found.VariantClear, oleaut32, "VariantClear");
-        found.Loaded = found.CreateStdAccessibleObject && found.LresultFromObject &&
-                       found.CoInitializeEx && found.SysAllocStringLen && found.VariantInit &&
-                       found.VariantClear;
+        found.Loaded =
+            Resolve(found.CreateStdAccessibleObject, oleacc, "CreateStdAccessibleObject") &
+            Resolve(found.LresultFromObject, oleacc, "LresultFromObject") &
+            Resolve(found.CoInitializeEx, ole32, "CoInitializeEx") &
+            Resolve(found.SysAllocStringLen, oleaut32, "SysAllocStringLen") &
+            Resolve(found.VariantInit, oleaut32, "VariantInit") &
+            Resolve(found.VariantClear, oleaut32, "VariantClear");
         return found;
     }();
     return libraries;
@@ -74,29 +71,6 @@ LONG MsaaRole(TAccessibleRole role) {
     return ROLE_SYSTEM_CLIENT;
 }
 
-// The label whose mnemonic focuses control, searched below parent; null for none.
-const TLabel* LabelOf(const TWinControl& parent, const TControl& control) {
-    for (const TControl* child : parent.Controls()) {
-        if (auto* label = dynamic_cast<const TLabel*>(child);
-            label && label->FocusControl() == &control)
-            return label;
-        if (auto* container = dynamic_cast<const TWinControl*>(child))
-            if (const TLabel* found = LabelOf(*container, control)) return found;
-    }
-    return nullptr;
-}
-
-// The name a reader hears, by the component's rule (TControl::ReaderName): the name of its own;
-// else the caption as the control shows it; else, for a control that draws none, that of the
-// label naming it (whose mnemonic focuses it), as Windows' own objects name a control by the
-// label before it.
-std::wstring NameOf(const TControl& control) {
-    if (std::string own = control.ReaderName(); !own.empty()) return Wide(own);
-    if (Traits(control.Kind()).Caption != TCaptionShown::None) return Wide(control.ShownCaption());
-    const TLabel* label = control.Form() ? LabelOf(*control.Form(), control) : nullptr;
-    return label ? Wide(label->ShownCaption()) : std::wstring();
-}
-
 // The states the control has, over the standard object's (Wine's give only focus and
 // visibility). A form under a modal box takes no input either, while the control is enabled.
 LONG StatesOf(const TControl& control, HWND window, LONG states) {
@@ -104,11 +78,20 @@ LONG StatesOf(const TControl& control, HWND window, LONG states) {
         states = (states | STATE_SYSTEM_UNAVAILABLE) & ~STATE_SYSTEM_FOCUSABLE;
     if (!IsWindowVisible(window)) states |= STATE_SYSTEM_INVISIBLE;
     if (GetFocus() == window) states |= STATE_SYSTEM_FOCUSED;
-    if (auto* button = dynamic_cast<const TGroupButton*>(&control); button && button->Checked())
-        states |= STATE_SYSTEM_CHECKED;
-    if (auto* button = dynamic_cast<const TBitBtn*>(&control); button && button->Default())
-        states |= STATE_SYSTEM_DEFAULT;
+    TControl::TReaderStates heard = control.ReaderStates();
+    if (heard.Checked) states |= STATE_SYSTEM_CHECKED;
+    if (heard.Default) states |= STATE_SYSTEM_DEFAULT;
     return states;
+}
+
+// The default action as Windows' own objects name it.
+std::wstring ActionName(TDefaultAction action) {
+    switch (action) {
+        case TDefaultAction::None: return {};
+        case TDefaultAction::Press: return L"Press";
+        case TDefaultAction::Check: return L"Check";
+    }
+    return {};
 }
 
 bool IsSelf(const VARIANT& child) {
@@ -137,6 +120,13 @@ HRESULT Answer(LONG value, VARIANT* result) {
     HRESULT STDMETHODCALLTYPE method parameters override {                   \
         return Control() ? standard_->method arguments : RPC_E_DISCONNECTED; \
     }
+
+// The start of a method the control answers where ours holds: the standard object answers
+// otherwise (for a child), and a window gone is disconnected.
+#define VORSILAN_OWN(method, arguments, ours) \
+    TControl* control = Control();            \
+    if (!control) return RPC_E_DISCONNECTED;  \
+    if (!(ours)) return standard_->method arguments
 
 // One window's client area or whole window (object OBJID_CLIENT or OBJID_WINDOW) as a reader
 // meets it, answered from the window's control. It holds the window only by its handle: a reader
@@ -195,29 +185,20 @@ public:
     // IAccessible: name, description, role, state and value of the window itself are the
     // control's.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        const TControl* control = Control();
-        if (!control) return RPC_E_DISCONNECTED;
-        if (!IsSelf(child)) return standard_->get_accName(child, name);
-        return Answer(NameOf(*control), name);
+        VORSILAN_OWN(get_accName, (child, name), IsSelf(child));
+        return Answer(Wide(control->HeardName()), name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        const TControl* control = Control();
-        if (!control) return RPC_E_DISCONNECTED;
-        if (!IsSelf(child)) return standard_->get_accDescription(child, description);
+        VORSILAN_OWN(get_accDescription, (child, description), IsSelf(child));
         return Answer(Wide(control->AccessibleDescription()), description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        const TControl* control = Control();
-        if (!control) return RPC_E_DISCONNECTED;
-        if (!IsSelf(child)) return standard_->get_accRole(child, role);
+        VORSILAN_OWN(get_accRole, (child, role), IsSelf(child));
         if (object_ == OBJID_WINDOW) return Answer(ROLE_SYSTEM_WINDOW, role);
-        auto* form = dynamic_cast<const TForm*>(control);
-        return Answer(MsaaRole(AccessibleRole(control->Kind(), form && form->ShownModal())), role);
+        return Answer(MsaaRole(control->ReaderRole()), role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        const TControl* control = Control();
-        if (!control) return RPC_E_DISCONNECTED;
-        if (!IsSelf(child)) return standard_->get_accState(child, state);
+        VORSILAN_OWN(get_accState, (child, state), IsSelf(child));
         VARIANT standard;
         Ole().VariantInit(&standard);
         LONG states = 0;
@@ -229,14 +210,30 @@ public:
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
         const TControl* control = Control();
         if (!control) return RPC_E_DISCONNECTED;
-        // An edit's value is its text, a drop-down list's its chosen item.
-        if (IsSelf(child) && object_ == OBJID_CLIENT) {
-            if (auto* edit = dynamic_cast<const TEdit*>(control))
-                return Answer(Wide(edit->Text()), value);
-            if (auto* box = dynamic_cast<const TComboBox*>(control))
-                return Answer(Wide(box->Text()), value);
-        }
+        if (IsSelf(child) && object_ == OBJID_CLIENT)
+            if (std::optional<std::string> heard = control->ReaderValue())
+                return Answer(Wide(*heard), value);
         return standard_->get_accValue(child, value);
+    }
+    // The default action and selection are the component's: Wine's standard objects have none.
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+        VORSILAN_OWN(get_accDefaultAction, (child, action),
+                     IsSelf(child) && object_ == OBJID_CLIENT);
+        return Answer(ActionName(control->ReaderDefaultAction()), action);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+        VORSILAN_OWN(accDoDefaultAction, (child), IsSelf(child) && object_ == OBJID_CLIENT);
+        return control->DoReaderDefaultAction() ? S_OK : DISP_E_MEMBERNOTFOUND;
+    }
+    // The focus to the control itself, or one item of a list or drop-down box selected.
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
+        VORSILAN_OWN(accSelect, (flags, child), V_VT(&child) == VT_I4 && object_ == OBJID_CLIENT);
+        bool item = !IsSelf(child), select = flags & SELFLAG_TAKESELECTION,
+             focus = flags & SELFLAG_TAKEFOCUS;
+        if ((flags & ~(SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION)) || item != select ||
+            (!item && !focus) || (select && !control->ReaderSelect(V_I4(&child) - 1)))
+            return E_INVALIDARG;
+        return !focus || control->ReaderFocus() || item ? S_OK : E_INVALIDARG;
     }
 
     // The rest: the standard object's.
@@ -250,15 +247,12 @@ public:
     VORSILAN_STANDARD(get_accKeyboardShortcut, (VARIANT child, BSTR* shortcut), (child, shortcut))
     VORSILAN_STANDARD(get_accFocus, (VARIANT* child), (child))
     VORSILAN_STANDARD(get_accSelection, (VARIANT* children), (children))
-    VORSILAN_STANDARD(get_accDefaultAction, (VARIANT child, BSTR* action), (child, action))
-    VORSILAN_STANDARD(accSelect, (LONG flags, VARIANT child), (flags, child))
     VORSILAN_STANDARD(accLocation,
                       (LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child),
                       (left, top, width, height, child))
     VORSILAN_STANDARD(accNavigate, (LONG direction, VARIANT start, VARIANT* end),
                       (direction, start, end))
     VORSILAN_STANDARD(accHitTest, (LONG x, LONG y, VARIANT* child), (x, y, child))
-    VORSILAN_STANDARD(accDoDefaultAction, (VARIANT child), (child))
     VORSILAN_STANDARD(put_accName, (VARIANT child, BSTR name), (child, name))
     VORSILAN_STANDARD(put_accValue, (VARIANT child, BSTR value), (child, value))
     // clang-format on
@@ -268,7 +262,7 @@ private:
     // The window's control while the window lives; null once it is gone. Asked on the window's
     // own thread, where the calls of another process arrive (the thread is a single-threaded
     // apartment).
-    const TControl* Control() const {
+    TControl* Control() const {
         WidgetHandle* handle = IsWindow(window_) ? HandleOf(window_) : nullptr;
         return handle && !handle->Destroying ? handle->Control : nullptr;
     }
@@ -280,6 +274,7 @@ private:
 };
 
 #undef VORSILAN_STANDARD
+#undef VORSILAN_OWN
 
 // The calls of a reader in another process come through COM into this thread's message loop.
 bool ApartmentReady() {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "Widgetset_win32.h"
+#include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"
 
@@ -16,21 +17,42 @@ bool sizing = false;
 
 }  // namespace
 
+void win32::DressComboBox(WidgetHandle* box) {
+    box->KeepsListHeight = true;
+}
+
 // The component layer places the closed box; the window it asks for reaches down over the open
 // list too, which the box then keeps as its list's height while it shrinks to the closed box.
-LRESULT win32::ComboBoxProc(WidgetHandle* handle, HWND window, UINT message, WPARAM wParam,
-                            LPARAM lParam) {
-    if (message == WM_WINDOWPOSCHANGING && !sizing && handle->KeepsListHeight) {
+bool win32::ComboBoxMessage(WidgetHandle* box, UINT message, WPARAM wParam, LPARAM lParam,
+                            LRESULT& result) {
+    if (message == CB_SETCURSEL && !box->SettingState) {
+        // Another program's selection: the box reports it as a change.
+        result = CallWindowProcW(box->BaseProc, box->Window, message, wParam, lParam);
+        if (box->Reporting) static_cast<TComboBox*>(box->Control)->WidgetIndexChanged();
+        return true;
+    }
+    if (message == WM_WINDOWPOSCHANGING && !sizing && box->KeepsListHeight) {
         auto* place = reinterpret_cast<WINDOWPOS*>(lParam);
         if (!(place->flags & SWP_NOSIZE))
-            place->cy = Scale(handle->Bounds.Height + kDropDownListHeight, FormDpi(handle));
+            place->cy = Scale(box->Bounds.Height + kDropDownListHeight, FormDpi(box));
     } else if (message == WM_SIZE) {
         sizing = true;
-        LRESULT result = CallWindowProcW(handle->BaseProc, window, message, wParam, lParam);
+        result = CallWindowProcW(box->BaseProc, box->Window, message, wParam, lParam);
         sizing = false;
-        return result;
+        return true;
     }
-    return CallWindowProcW(handle->BaseProc, window, message, wParam, lParam);
+    return false;
+}
+
+int win32::ComboRow(const WidgetHandle* box) {
+    if (!box->Window) return -1;
+    LRESULT index = SendMessageW(box->Window, CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void win32::SetComboRow(WidgetHandle* box, int index) {
+    MadeWindow(box);
+    SendOwn(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 namespace widgetset {
@@ -40,16 +62,6 @@ void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items) {
     SendMessageW(window, CB_RESETCONTENT, 0, 0);
     for (const std::string& item : items)
         SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
-}
-
-int ComboItemIndex(const WidgetHandle* box) {
-    if (!box->Window) return -1;
-    LRESULT index = SendMessageW(box->Window, CB_GETCURSEL, 0, 0);
-    return index == CB_ERR ? -1 : static_cast<int>(index);
-}
-
-void SetComboItemIndex(WidgetHandle* box, int index) {
-    SendMessageW(MadeWindow(box), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 bool IsDroppedDown(const WidgetHandle* box) {
@@ -64,7 +76,7 @@ void CloseDropDown(WidgetHandle* box, bool pick) {
 void SimulateSelect(WidgetHandle* box, int index) {
     HWND window = MadeWindow(box);
     if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
-    SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendOwn(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), CBN_SELENDOK),
                  reinterpret_cast<LPARAM>(window));
 }

@@ -12,6 +12,9 @@
 #include <commctrl.h>
 
 #include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "Accessibility_win32.h"
@@ -34,26 +37,31 @@ void MakeChildWindow(WidgetHandle* handle) {
     UINT dpi = FormDpi(handle);
     const TRect& b = handle->Bounds;
     int left = Scale(b.Left, dpi), top = Scale(b.Top, dpi);
-    int height = Scale(b.Bottom(), dpi) - top;
-    // A drop-down box is made as tall as with its open list, whose height it keeps from that.
-    if (control.Kind() == TControlKind::ComboBox) height += Scale(kDropDownListHeight, dpi);
+    int height = Scale(b.Bottom() + kind.ListHeight, dpi) - top;
     HWND window = CreateWindowExW(kind.ExStyle, kind.Class, Wide(handle->Text).c_str(), style, left,
                                   top, Scale(b.Right(), dpi) - left, height,
                                   control.Parent()->Handle()->Window, nullptr, Instance(), nullptr);
     handle->Window = window;
     AttachHandle(window, handle);
-    if (control.Kind() != TControlKind::Panel) {
+    // A system control's procedure is ControlProc's to hand on to; our own classes have theirs.
+    if (std::wstring_view(kind.Class) != kPanelClass) {
         handle->BaseProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
     }
     // Not shown yet: nothing to draw again.
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(handle->Font, dpi)), FALSE);
-    if (control.Kind() == TControlKind::GroupButton && handle->Checked)
-        SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
-    if (control.Kind() == TControlKind::BitBtn) ApplyGlyph(handle);
-    // The box took its list's height from the window it was made as, and keeps it through the
-    // font: a resize now is the component layer's.
-    if (control.Kind() == TControlKind::ComboBox) handle->KeepsListHeight = true;
+    if (kind.Dress) kind.Dress(handle);
+}
+
+// The function of the handle's kind's row for a state; a kind without it is the caller's error.
+template <typename Function>
+Function Row(const WidgetHandle* handle, Required<Function> Win32Kind::*member, const char* state) {
+    TControlKind kind = handle->Control->Kind();
+    Function function = Win32KindOf(kind).*member;
+    if (!function)
+        throw std::logic_error("A " + std::string(std::string_view(Traits(kind).ClassName)) +
+                               " has no " + state);
+    return function;
 }
 
 // The windows of container's children not made yet, in their order (which is the keyboard's
@@ -68,6 +76,48 @@ void MakeWindowsInside(TWinControl& container) {
 }
 
 }  // namespace
+
+LRESULT SendOwn(WidgetHandle* handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool was = handle->SettingState;
+    handle->SettingState = true;
+    LRESULT result = SendMessageW(handle->Window, message, wParam, lParam);
+    handle->SettingState = was;
+    return result;
+}
+
+std::string WindowTextOf(const WidgetHandle* edit) {
+    if (!edit->Window) return edit->Text;
+    int length = GetWindowTextLengthW(edit->Window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    length = GetWindowTextW(edit->Window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return Utf8(text);
+}
+
+void SetWindowTextOf(WidgetHandle* edit, const std::string& text) {
+    edit->Text = text;
+    if (edit->Window) SetWindowTextW(edit->Window, Wide(text).c_str());
+}
+
+bool ButtonChecked(const WidgetHandle* button) {
+    if (!button->Window) return button->Checked;
+    return SendMessageW(button->Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SetButtonChecked(WidgetHandle* button, bool checked) {
+    button->Checked = checked;
+    if (button->Window) SendOwn(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void DressButtonCheck(WidgetHandle* button) {
+    if (button->Checked) SendOwn(button, BM_SETCHECK, BST_CHECKED, 0);
+}
+
+POINT ClientCentre(HWND window) {
+    RECT area;
+    GetClientRect(window, &area);
+    return {area.right / 2, area.bottom / 2};
+}
 
 HWND MadeWindow(WidgetHandle* handle) {
     if (!handle->Window && !handle->Destroying)
@@ -120,8 +170,8 @@ using namespace vorsilan::win32;
 WidgetHandle* CreateHandle(TControl& control) {
     auto* handle = new WidgetHandle;
     handle->Control = &control;
-    if (control.Kind() == TControlKind::Form) {
-        const Win32Kind& kind = Win32KindOf(TControlKind::Form);
+    if (!control.Parent()) {  // a form: its top-level window at once
+        const Win32Kind& kind = Win32KindOf(control.Kind());
         handle->Window =
             CreateWindowExW(kind.ExStyle, kind.Class, L"", kind.Style, CW_USEDEFAULT, CW_USEDEFAULT,
                             320, 240, nullptr, nullptr, Instance(), nullptr);
@@ -151,7 +201,7 @@ void DestroyHandle(WidgetHandle* handle) {
 }
 
 void SetBounds(WidgetHandle* handle, const TRect& bounds) {
-    if (handle->Control->Kind() != TControlKind::Form) {
+    if (handle->Control->Parent()) {
         // A layout run again moves nothing that is in place.
         if (handle->Window && bounds == handle->Bounds) return;
         handle->Bounds = bounds;
@@ -168,7 +218,7 @@ void SetBounds(WidgetHandle* handle, const TRect& bounds) {
 }
 
 TRect Bounds(const WidgetHandle* handle) {
-    if (handle->Control->Kind() != TControlKind::Form || !handle->Window) return handle->Bounds;
+    if (handle->Control->Parent() || !handle->Window) return handle->Bounds;
     RECT client;
     GetClientRect(handle->Window, &client);
     POINT origin{0, 0};
@@ -179,8 +229,9 @@ TRect Bounds(const WidgetHandle* handle) {
 }
 
 void SetCaption(WidgetHandle* handle, const std::string& caption) {
-    if (handle->Window && caption == handle->Text && handle->Control->Kind() != TControlKind::Edit)
-        return;
+    // The handle of a kind whose state is its text holds that text, not the caption.
+    bool textIsState = Win32KindOf(handle->Control->Kind()).Text != nullptr;
+    if (handle->Window && caption == handle->Text && !textIsState) return;
     handle->Text = caption;
     if (handle->Window) SetWindowTextW(handle->Window, Wide(caption).c_str());
 }
@@ -188,7 +239,7 @@ void SetCaption(WidgetHandle* handle, const std::string& caption) {
 void SetFont(WidgetHandle* handle, const TFont& font) {
     if (handle->Window && font == handle->Font) return;
     handle->Font = font;
-    if (handle->Control->Kind() == TControlKind::Form || !handle->Window) return;
+    if (!handle->Control->Parent() || !handle->Window) return;
     SendMessageW(handle->Window, WM_SETFONT,
                  reinterpret_cast<WPARAM>(FontFor(font, FormDpi(handle))), TRUE);
 }
@@ -200,7 +251,7 @@ void SetEnabled(WidgetHandle* handle, bool enabled) {
 
 void SetVisible(WidgetHandle* handle, bool visible) {
     handle->Visible = visible;
-    bool form = handle->Control->Kind() == TControlKind::Form;
+    bool form = !handle->Control->Parent();
     if (form && visible) MakeChildWindows(handle);
     if (!handle->Window) return;
     ShowWindow(handle->Window, visible ? SW_SHOW : SW_HIDE);
@@ -241,9 +292,8 @@ void SetFocus(WidgetHandle* handle, TFocusCause /*cause*/) {
 void SimulateClick(WidgetHandle* handle) {
     HWND window = MadeWindow(handle);
     if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
-    RECT area;
-    GetClientRect(window, &area);
-    LPARAM at = MAKELPARAM(area.right / 2, area.bottom / 2);
+    POINT point = Win32KindOf(handle->Control->Kind()).ClickPoint(window);
+    LPARAM at = MAKELPARAM(point.x, point.y);
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
     if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, at);
 }
@@ -267,17 +317,27 @@ void SetShowsPath(WidgetHandle* label) {
 }
 
 std::string EditText(const WidgetHandle* edit) {
-    if (!edit->Window) return edit->Text;
-    int length = GetWindowTextLengthW(edit->Window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    length = GetWindowTextW(edit->Window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return Utf8(text);
+    return Row(edit, &Win32Kind::Text, "text")(edit);
 }
 
 void SetEditText(WidgetHandle* edit, const std::string& text) {
-    edit->Text = text;
-    if (edit->Window) SetWindowTextW(edit->Window, Wide(text).c_str());
+    Row(edit, &Win32Kind::SetText, "text")(edit, text);
+}
+
+bool IsChecked(const WidgetHandle* button) {
+    return Row(button, &Win32Kind::Checked, "check")(button);
+}
+
+void SetChecked(WidgetHandle* button, bool checked) {
+    Row(button, &Win32Kind::SetChecked, "check")(button, checked);
+}
+
+int ItemIndex(const WidgetHandle* list) {
+    return Row(list, &Win32Kind::ItemIndex, "selected item")(list);
+}
+
+void SetItemIndex(WidgetHandle* list, int index) {
+    Row(list, &Win32Kind::SetItemIndex, "selected item")(list, index);
 }
 
 void SelectAll(WidgetHandle* edit) {
@@ -292,17 +352,6 @@ std::string SelectedText(const WidgetHandle* edit) {
     std::wstring text = Wide(EditText(edit));
     if (start > end || end > text.size()) return {};
     return Utf8(std::wstring_view(text).substr(start, end - start));
-}
-
-void SetChecked(WidgetHandle* button, bool checked) {
-    button->Checked = checked;
-    if (button->Window)
-        SendMessageW(button->Window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-bool IsChecked(const WidgetHandle* button) {
-    if (!button->Window) return button->Checked;
-    return SendMessageW(button->Window, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 }  // namespace vorsilan::widgetset

@@ -154,72 +154,82 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The system's own controls, with what the component layer needs on top: a group box passes
-// its radio buttons' notifications on, and a speed button works the mouse without ever taking
-// the focus.
+bool RadioGroupMessage(WidgetHandle* group, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT& result) {
+    if (message == WM_COMMAND) {
+        OnCommand(wParam, lParam);
+        result = 0;
+        return true;
+    }
+    if (message != WM_ERASEBKGND) return false;
+    // A group box paints only its frame; its panel clips it out, so it fills itself.
+    RECT area;
+    GetClientRect(group->Window, &area);
+    FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+    result = 1;
+    return true;
+}
+
+bool GroupButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) {
+    if (message == BM_SETCHECK && !button->SettingState) {
+        // Another program's check: the button reports it as a change.
+        result = CallWindowProcW(button->BaseProc, button->Window, message, wParam, lParam);
+        if (button->Reporting) static_cast<TGroupButton*>(button->Control)->WidgetCheckChanged();
+        return true;
+    }
+    if (message != WM_SETFOCUS) return false;
+    button->TakingFocus = true;
+    result = CallWindowProcW(button->BaseProc, button->Window, message, wParam, lParam);
+    button->TakingFocus = false;
+    return true;
+}
+
+bool SpeedButtonMessage(WidgetHandle* button, UINT message, WPARAM /*wParam*/, LPARAM lParam,
+                        LRESULT& result) {
+    HWND window = button->Window;
+    result = 0;
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            button->Pressed = true;
+            SetCapture(window);
+            SendMessageW(window, BM_SETSTATE, TRUE, 0);
+            return true;
+        case WM_MOUSEMOVE:
+            if (!button->Pressed) return false;
+            SendMessageW(window, BM_SETSTATE, Inside(window, lParam), 0);
+            return true;
+        case WM_LBUTTONUP:
+            if (!button->Pressed) return false;
+            button->Pressed = false;
+            ReleaseCapture();
+            SendMessageW(window, BM_SETSTATE, FALSE, 0);
+            if (Inside(window, lParam) && IsWindowEnabled(window) && button->Reporting)
+                button->Control->WidgetClicked();
+            return true;
+        case WM_CAPTURECHANGED:
+            if (button->Pressed) {
+                button->Pressed = false;
+                SendMessageW(window, BM_SETSTATE, FALSE, 0);
+            }
+            return false;
+        default: return false;
+    }
+}
+
+// The system's own controls, with what the component layer needs on top: their kind's part
+// first (Win32Kind::Message), then a reader's questions.
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WidgetHandle* handle = HandleOf(window);
     WNDPROC base = handle->BaseProc;
-    TControlKind kind = handle->Control->Kind();
-    if (kind == TControlKind::ComboBox && (message == WM_WINDOWPOSCHANGING || message == WM_SIZE))
-        return ComboBoxProc(handle, window, message, wParam, lParam);
+    if (auto own = Win32KindOf(handle->Control->Kind()).Message) {
+        LRESULT result = 0;
+        if (own(handle, message, wParam, lParam, result)) return result;
+    }
     switch (message) {
         case WM_GETOBJECT:
             if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
-            break;
-        case WM_COMMAND:
-            if (kind == TControlKind::RadioGroup) {
-                OnCommand(wParam, lParam);
-                return 0;
-            }
-            break;
-        case WM_ERASEBKGND:
-            // A group box paints only its frame; its panel clips it out, so it fills itself.
-            if (kind == TControlKind::RadioGroup) {
-                RECT area;
-                GetClientRect(window, &area);
-                FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
-                return 1;
-            }
-            break;
-        case WM_SETFOCUS:
-            if (kind == TControlKind::GroupButton) {
-                handle->TakingFocus = true;
-                LRESULT result = CallWindowProcW(base, window, message, wParam, lParam);
-                handle->TakingFocus = false;
-                return result;
-            }
-            break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (kind == TControlKind::SpeedButton) {
-                handle->Pressed = true;
-                SetCapture(window);
-                SendMessageW(window, BM_SETSTATE, TRUE, 0);
-                return 0;
-            }
-            break;
-        case WM_MOUSEMOVE:
-            if (kind == TControlKind::SpeedButton && handle->Pressed) {
-                SendMessageW(window, BM_SETSTATE, Inside(window, lParam), 0);
-                return 0;
-            }
-            break;
-        case WM_LBUTTONUP:
-            if (kind == TControlKind::SpeedButton && handle->Pressed) {
-                handle->Pressed = false;
-                ReleaseCapture();
-                SendMessageW(window, BM_SETSTATE, FALSE, 0);
-                if (Inside(window, lParam) && IsWindowEnabled(window) && handle->Reporting)
-                    handle->Control->WidgetClicked();
-                return 0;
-            }
-            break;
-        case WM_CAPTURECHANGED:
-            if (kind == TControlKind::SpeedButton && handle->Pressed) {
-                handle->Pressed = false;
-                SendMessageW(window, BM_SETSTATE, FALSE, 0);
-            }
             break;
         case WM_NCDESTROY:
             // Whatever comes after goes to the control's own procedure.

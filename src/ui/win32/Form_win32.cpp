@@ -2,10 +2,10 @@
 // the keys and typing the test hooks deliver to it.
 #include <windows.h>
 
+#include "ControlKind_win32.h"
 #include "Widgetset_win32.h"
 #include "platform/TextUtil.h"
 #include "ui/Form.h"
-#include "ui/Label.h"
 #include "ui/Widgetset.h"
 
 namespace vorsilan::win32 {
@@ -31,6 +31,13 @@ UINT VirtualKeyOf(TKey key) {
     return 0;
 }
 
+// Where the user's keys go: the window in the form that has the focus, or the form's window
+// when none has it.
+HWND KeyTarget(const WidgetHandle* form) {
+    HWND focus = GetFocus();
+    return focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
+}
+
 }  // namespace
 
 TForm& FormOf(WidgetHandle* form) {
@@ -54,12 +61,12 @@ RECT FrameForClient(HWND window, int width, int height, UINT dpi) {
 // Everything on the form again at the form's resolution now: places, fonts, glyphs.
 void Rescale(TControl& control) {
     WidgetHandle* handle = control.Handle();
-    if (control.Kind() != TControlKind::Form && handle->Window) {
+    if (control.Parent() && handle->Window) {
         PlaceChild(handle);
         SendMessageW(handle->Window, WM_SETFONT,
                      reinterpret_cast<WPARAM>(FontFor(handle->Font, FormDpi(handle))), TRUE);
-        if (control.Kind() == TControlKind::BitBtn) ApplyGlyph(handle);
-        if (auto* label = dynamic_cast<TLabel*>(&control)) label->WidgetFontChanged();
+        if (auto dress = Win32KindOf(control.Kind()).Dress) dress(handle);
+        control.WidgetFontChanged();
     }
     if (auto* container = dynamic_cast<TWinControl*>(&control))
         for (TControl* child : container->Controls()) Rescale(*child);
@@ -103,9 +110,8 @@ void Activate(WidgetHandle* form) {
 }
 
 TWinControl* FocusedControl(const WidgetHandle* form) {
-    HWND focus = GetFocus();
-    if (!focus || !IsChild(form->Window, focus)) return nullptr;
-    return ControlOfWindow(focus, form->Window);
+    HWND focus = KeyTarget(form);
+    return focus == form->Window ? nullptr : ControlOfWindow(focus, form->Window);
 }
 
 void ClearFocus(WidgetHandle* form) {
@@ -114,9 +120,7 @@ void ClearFocus(WidgetHandle* form) {
 }
 
 void SimulateKey(WidgetHandle* form, TKey key, bool held) {
-    HWND focus = GetFocus();
-    HWND target =
-        focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
+    HWND target = KeyTarget(form);
     if (ComponentKey(target, key, held)) return;
     UINT code = VirtualKeyOf(key);
     UINT scan = MapVirtualKeyW(code, MAPVK_VK_TO_VSC);
@@ -131,9 +135,7 @@ void SimulateKey(WidgetHandle* form, TKey key, bool held) {
 }
 
 void SimulateAltKey(WidgetHandle* form, char letter) {
-    HWND focus = GetFocus();
-    HWND target =
-        focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
+    HWND target = KeyTarget(form);
     auto code = static_cast<WPARAM>(AsciiUpper(letter));
     // Through the loop's own handling, as the system posts them: bit 29 is Alt held. The key
     // becomes the character it makes, posted to the window, and that is handled here too.
@@ -146,8 +148,8 @@ void SimulateAltKey(WidgetHandle* form, char letter) {
 }
 
 void SimulateTyping(WidgetHandle* form, const std::string& text) {
-    HWND target = GetFocus();
-    if (!target || (target != form->Window && !IsChild(form->Window, target))) return;
+    HWND target = KeyTarget(form);
+    if (target != GetFocus()) return;  // typing goes nowhere while the form has not the keyboard
     for (wchar_t unit : Wide(text)) SendMessageW(target, WM_CHAR, unit, 1);
 }
 

@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include "ControlKind_win32.h"
 #include "Widgetset_win32.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
@@ -60,9 +61,8 @@ void DrawItem(const DRAWITEMSTRUCT& draw) {
     HDC dc = draw.hDC;
     RECT area = draw.rcItem;
     FillRect(dc, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    int left = area.left + Scale(2, dpi);
-    if (handle->Control->Kind() == TControlKind::OutlineListBox)
-        left = area.left + Scale(4 + 10 * item.Level, dpi);
+    const Win32Kind& kind = Win32KindOf(handle->Control->Kind());
+    int left = area.left + Scale(kind.ItemLeft + kind.ItemIndent * item.Level, dpi);
     if (item.Glyph != TListGlyph::None) {
         int size = Scale(kGlyphSize, dpi);
         DrawFolder(dc, left, area.top + (area.bottom - area.top - size) / 2, size,
@@ -95,6 +95,16 @@ bool win32::ListOwnerDraw(UINT dpi, UINT message, LPARAM lParam) {
     return true;
 }
 
+int win32::ListRow(const WidgetHandle* list) {
+    if (!list->Window) return -1;
+    LRESULT index = SendMessageW(list->Window, LB_GETCURSEL, 0, 0);
+    return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+void win32::SetListRow(WidgetHandle* list, int index) {
+    SendMessageW(MadeWindow(list), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
 namespace widgetset {
 
 void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
@@ -118,16 +128,6 @@ void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
     SendMessageW(window, LB_SETITEMHEIGHT, 0, height);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(window, nullptr, TRUE);
-}
-
-int ListItemIndex(const WidgetHandle* list) {
-    if (!list->Window) return -1;
-    LRESULT index = SendMessageW(list->Window, LB_GETCURSEL, 0, 0);
-    return index == LB_ERR ? -1 : static_cast<int>(index);
-}
-
-void SetListItemIndex(WidgetHandle* list, int index) {
-    SendMessageW(MadeWindow(list), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void SimulateDoubleClick(WidgetHandle* list, int index) {

@@ -32,7 +32,7 @@ WidgetHandle* HandleOf(HWND window) {
 
 WidgetHandle* FormHandleOf(HWND window) {
     WidgetHandle* handle = HandleOf(window ? GetAncestor(window, GA_ROOT) : nullptr);
-    return handle && handle->Control->Kind() == TControlKind::Form ? handle : nullptr;
+    return handle && !handle->Control->Parent() ? handle : nullptr;  // a form has no parent
 }
 
 }  // namespace vorsilan::win32

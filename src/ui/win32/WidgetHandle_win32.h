@@ -38,6 +38,9 @@ struct vorsilan::WidgetHandle {
     bool Reporting = false;
     // Radio buttons: taking the focus, which the system reports as a click.
     bool TakingFocus = false;
+    // Set while the widgetset itself sets the window's state (a check, a selection): what the
+    // window is sent meanwhile is no change from outside.
+    bool SettingState = false;
     // Speed buttons: pressed by the left mouse button, which is still down.
     bool Pressed = false;
     // Drop-down boxes: made with their font, their open list's height kept from now on.

@@ -55,6 +55,10 @@ void PlaceChild(WidgetHandle* handle);
 // Gives a bitmap button the image list of its glyph at its form's resolution (BitBtn_win32).
 void ApplyGlyph(WidgetHandle* handle);
 
+// Sends the window a message that sets its state, as the widgetset's own change: the window
+// does not report it as a change from outside (ControlProc).
+LRESULT SendOwn(WidgetHandle* handle, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The handle's window, made now (with the rest of its form's) if it is not yet: for what has
 // to be done on the window itself (Control_win32).
 HWND MadeWindow(WidgetHandle* handle);
@@ -66,9 +70,34 @@ bool ListOwnerDraw(UINT dpi, UINT message, LPARAM lParam);
 // The height of a drop-down box's open list, logical: the box's window is made that much
 // taller, which the box keeps as its list's height.
 inline constexpr int kDropDownListHeight = 180;
-// A drop-down box's WM_WINDOWPOSCHANGING and WM_SIZE, which ControlProc hands it: it keeps its
-// open list's height when the component layer places it.
-LRESULT ComboBoxProc(WidgetHandle* handle, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// What the rows of the kinds (ControlKind_win32) name: each kind's state, what its window is
+// given once made, and its part of ControlProc.
+std::string WindowTextOf(const WidgetHandle* edit);  // Control_win32
+void SetWindowTextOf(WidgetHandle* edit, const std::string& text);
+bool ButtonChecked(const WidgetHandle* button);
+void SetButtonChecked(WidgetHandle* button, bool checked);
+void DressButtonCheck(WidgetHandle* button);
+POINT ClientCentre(HWND window);
+int ListRow(const WidgetHandle* list);  // ListBox_win32
+void SetListRow(WidgetHandle* list, int index);
+int ComboRow(const WidgetHandle* box);  // ComboBox_win32
+void SetComboRow(WidgetHandle* box, int index);
+// The box took its list's height from the window it was made as, and keeps it through the
+// font; it keeps it when the component layer places it (WM_WINDOWPOSCHANGING, WM_SIZE), and
+// reports another program's CB_SETCURSEL.
+void DressComboBox(WidgetHandle* box);
+bool ComboBoxMessage(WidgetHandle* box, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT& result);
+// A group box passes its radio buttons' notifications on and fills its background; a radio
+// button reports another program's BM_SETCHECK and takes the focus without a click; a speed
+// button works the mouse without ever taking the focus (Events_win32).
+bool RadioGroupMessage(WidgetHandle* group, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT& result);
+bool GroupButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result);
+bool SpeedButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result);
 
 // The window procedures (Events_win32): the form's and the panel's classes, and the one every
 // system control of a form is given instead of its own, which it hands on to (the handle's

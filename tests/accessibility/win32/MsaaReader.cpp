@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwctype>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -201,6 +204,8 @@ public:
         if (created_ == REG_CREATED_NEW_KEY)
             RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kKey, KEY_WOW64_32KEY, 0);
     }
+    // The value as the program left it, or "" when there is none.
+    std::wstring Value(const wchar_t* name) { return Get(name).value_or(L""); }
     void Set(const wchar_t* name, const std::wstring& value) {
         RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
@@ -359,7 +364,7 @@ void CheckDialogAndChooser(const std::wstring& exe, const std::wstring& folder) 
                 {L"text", L"Directory Name:"},
                 {L"text", folder},
                 {L"text", L"Directories:"},
-                {L"list", L"Directories:"},
+                {L"list", L"Directories:", L"", L"", folder},
                 {L"text", L"Files: (*.*)"},
                 {L"list", L"Files: (*.*)", L"unavailable"},
                 {L"text", L"Drives:"},
@@ -387,6 +392,244 @@ void CheckDialogAndChooser(const std::wstring& exe, const std::wstring& folder) 
 
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     if (!program.Ends()) Fail(L"the dialog did not close");
+}
+
+// The child window of role and name, as a reader hears them, or null.
+HWND ChildHeard(HWND top, const std::wstring& role, const std::wstring& name) {
+    for (HWND at = GetWindow(top, GW_CHILD); at; at = GetWindow(at, GW_HWNDNEXT)) {
+        Object object = ObjectOf(at, OBJID_CLIENT);
+        if (object.Pointer) {
+            Row row = Read(object.Pointer);
+            if (row.Role == role && row.Name == name) return at;
+        }
+        if (HWND inner = ChildHeard(at, role, name)) return inner;
+    }
+    return nullptr;
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[1024] = {};
+    SendMessageW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// What one reader or another program does to the running dialog, from outside.
+struct Outside {
+    const Program& program;
+    HWND dialog;
+    bool ok = true;
+
+    HWND Find(HWND top, const wchar_t* role, const wchar_t* name) {
+        HWND found = nullptr;
+        program.WaitFor([&] { return (found = ChildHeard(top, role, name)) != nullptr; });
+        if (!found) {
+            Fail(std::wstring(L"no ") + role + L" '" + name + L"' is heard");
+            ok = false;
+        }
+        return found;
+    }
+    // The reader's default action, which the program takes once the call has returned.
+    void Default(HWND window, const wchar_t* expected) {
+        Object object = ObjectOf(window, OBJID_CLIENT);
+        if (!object.Pointer) return void(ok = false);
+        BSTR name = nullptr;
+        HRESULT result = object.Pointer->get_accDefaultAction(Self(), &name);
+        std::wstring heard = Text(result, name);
+        if (heard != expected) {
+            Fail(L"the default action is heard as '" + heard + L"', not " + expected);
+            ok = false;
+        }
+        result = object.Pointer->accDoDefaultAction(Self());
+        if (FAILED(result)) {
+            Fail(L"accDoDefaultAction failed: " + std::to_wstring(result));
+            ok = false;
+        }
+    }
+    void Select(HWND window, LONG item) {
+        Object object = ObjectOf(window, OBJID_CLIENT);
+        VARIANT child = Self();
+        V_I4(&child) = item + 1;
+        if (!object.Pointer || FAILED(object.Pointer->accSelect(SELFLAG_TAKESELECTION, child))) {
+            Fail(L"accSelect failed");
+            ok = false;
+        }
+    }
+    // A message another program sends, with the notification the control's owner expects.
+    static void Notify(HWND window, WORD code) {
+        SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), code),
+                     reinterpret_cast<LPARAM>(window));
+    }
+    bool Until(const std::function<bool()>& done, const wchar_t* what) {
+        if (program.WaitFor(done)) return true;
+        Fail(std::wstring(L"timed out waiting for ") + what);
+        return ok = false;
+    }
+    HWND Chooser() {
+        HWND choose = Find(dialog, L"push button", L"Choose the GPL folder");
+        if (!choose) return nullptr;
+        Default(choose, L"Press");
+        return program.Window(L"VorsilanForm", L"Select Directory");
+    }
+};
+
+// One action from outside, and what the dialog holds, shows and writes after it.
+struct ExternalRow {
+    const wchar_t* name;
+    const wchar_t* storedType;
+    // Acts on the dialog; returns what the edit should hold afterwards (empty: the host).
+    std::function<std::wstring(Outside&)> act;
+    bool sixty;        // "60 FPS" checked afterwards, as the screen and the reader have it
+    const char* rate;  // what OK then writes for both send keys; null: OK is unavailable
+};
+
+bool RadioShown(HWND window) {
+    return SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void CheckExternalActions(const std::wstring& exe, const std::wstring& host,
+                          const std::wstring& empty, const std::filesystem::path& coreIni) {
+    const std::string before = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
+    const ExternalRow rows[] = {
+        {L"accDoDefaultAction on 60 FPS", L"0",
+         [](Outside& o) {
+             o.Default(o.Find(o.dialog, L"radio button", L"60 FPS"), L"Check");
+             return std::wstring();
+         },
+         true, "5"},
+        {L"accDoDefaultAction on 36 FPS", L"1",
+         [](Outside& o) {
+             o.Default(o.Find(o.dialog, L"radio button", L"36 FPS"), L"Check");
+             return std::wstring();
+         },
+         false, "3"},
+        {L"BM_SETCHECK on 60 FPS", L"0",
+         [](Outside& o) {
+             SendMessageW(o.Find(o.dialog, L"radio button", L"60 FPS"), BM_SETCHECK, BST_CHECKED,
+                          0);
+             return std::wstring();
+         },
+         true, "5"},
+        {L"BM_CLICK on 60 FPS", L"0",
+         [](Outside& o) {
+             SendMessageW(o.Find(o.dialog, L"radio button", L"60 FPS"), BM_CLICK, 0, 0);
+             return std::wstring();
+         },
+         true, "5"},
+        {L"WM_SETTEXT on the edit, to a folder without Core.ini", L"1",
+         [&empty](Outside& o) {
+             SendMessageW(o.Find(o.dialog, L"editable text", L"GPL folder"), WM_SETTEXT, 0,
+                          reinterpret_cast<LPARAM>(empty.c_str()));
+             return empty;
+         },
+         true, nullptr},
+        {L"accSelect of the chooser's second drive", L"1",
+         [](Outside& o) {
+             HWND chooser = o.Chooser();
+             if (!chooser) return std::wstring();
+             HWND drives = o.Find(chooser, L"combo box", L"Drives:");
+             HWND folders = o.Find(chooser, L"list", L"Directories:");
+             if (!drives || !folders) return std::wstring();
+             wchar_t root[4] = {};
+             SendMessageW(drives, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(root));
+             std::wstring opened = std::wstring(1, std::towupper(root[0])) + L":\\";
+             o.Select(drives, 1);
+             o.Until([&] { return ChildHeard(chooser, L"text", opened) != nullptr; },
+                     L"the drive's root to open");
+             if (SendMessageW(drives, CB_GETCURSEL, 0, 0) != 1) Fail(L"the drive box moved");
+             o.Default(o.Find(chooser, L"push button", L"OK"), L"Press");
+             return opened;
+         },
+         true, nullptr},
+        {L"CB_SETCURSEL and CBN_SELCHANGE on the chooser's drive box", L"1",
+         [](Outside& o) {
+             HWND chooser = o.Chooser();
+             if (!chooser) return std::wstring();
+             HWND drives = o.Find(chooser, L"combo box", L"Drives:");
+             if (!drives) return std::wstring();
+             wchar_t root[4] = {};
+             SendMessageW(drives, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(root));
+             std::wstring opened = std::wstring(1, std::towupper(root[0])) + L":\\";
+             SendMessageW(drives, CB_SETCURSEL, 1, 0);
+             Outside::Notify(drives, CBN_SELCHANGE);
+             o.Until([&] { return ChildHeard(chooser, L"text", opened) != nullptr; },
+                     L"the drive's root to open");
+             SendMessageW(o.Find(chooser, L"push button", L"OK"), BM_CLICK, 0, 0);
+             return opened;
+         },
+         true, nullptr},
+        {L"LB_SETCURSEL and LBN_SELCHANGE, then accSelect, on the chooser's folder list", L"0",
+         [](Outside& o) {
+             HWND chooser = o.Chooser();
+             if (!chooser) return std::wstring();
+             HWND folders = o.Find(chooser, L"list", L"Directories:");
+             if (!folders) return std::wstring();
+             // A selection opens nothing: the open folder stays, and OK gives it.
+             SendMessageW(folders, LB_SETCURSEL, 0, 0);
+             Outside::Notify(folders, LBN_SELCHANGE);
+             o.Select(folders, 1);
+             o.Until([&] { return SendMessageW(folders, LB_GETCURSEL, 0, 0) == 1; },
+                     L"the selection");
+             SendMessageW(o.Find(chooser, L"push button", L"OK"), BM_CLICK, 0, 0);
+             return std::wstring();
+         },
+         false, "3"},
+    };
+    for (const ExternalRow& row : rows) {
+        std::wprintf(L"== from outside: %ls\n", row.name);
+        vorsilan::test::WriteBytes(coreIni, before);
+        Store store;
+        store.Set(L"Path", host);
+        store.Set(L"Type", row.storedType);
+        Program program(exe);
+        HWND dialog = program.Window(L"VorsilanForm", L"Vorsilan");
+        if (!dialog) continue;
+        Outside outside{program, dialog};
+        std::wstring folder = row.act(outside);
+        if (!outside.ok) {
+            Fail(std::wstring(row.name) + L": the action did not go through");
+            continue;
+        }
+        if (folder.empty()) folder = host;
+        HWND edit = outside.Find(dialog, L"editable text", L"GPL folder");
+        HWND sixty = outside.Find(dialog, L"radio button", L"60 FPS");
+        HWND thirtySix = outside.Find(dialog, L"radio button", L"36 FPS");
+        HWND ok = outside.Find(dialog, L"push button", L"OK");
+        if (!edit || !sixty || !thirtySix || !ok) continue;
+        // What the screen shows, and what the reader hears from the component.
+        if (!outside.Until([&] { return WindowText(edit) == folder; }, L"the folder")) continue;
+        outside.Until([&] { return RadioShown(sixty) == row.sixty; }, L"60 FPS's check");
+        if (RadioShown(thirtySix) == row.sixty)
+            Fail(std::wstring(row.name) + L": 36 FPS shows wrong");
+        Object heard = ObjectOf(sixty, OBJID_CLIENT);
+        if (!heard.Pointer ||
+            (Read(heard.Pointer).States.find(L"checked") != std::wstring::npos) != row.sixty)
+            Fail(std::wstring(row.name) + L": 60 FPS is heard otherwise than it shows");
+        bool usable = row.rate != nullptr;
+        if ((IsWindowEnabled(ok) != FALSE) != usable)
+            Fail(std::wstring(row.name) + L": OK is " + (usable ? L"unavailable" : L"available"));
+        // What OK writes: pressed as another program presses it.
+        SendMessageW(ok, BM_CLICK, 0, 0);
+        if (!usable) {
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
+            if (!program.Ends()) Fail(std::wstring(row.name) + L": the dialog did not close");
+            if (vorsilan::test::ReadBytes(coreIni) != before)
+                Fail(std::wstring(row.name) + L": Core.ini changed");
+            continue;
+        }
+        if (!program.Ends()) {
+            Fail(std::wstring(row.name) + L": OK did not end the program");
+            continue;
+        }
+        std::string rate = row.rate;
+        std::string after = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=" + rate +
+                            "\r\nnet_mdm_server_send_every=" + rate + "\r\n";
+        if (vorsilan::test::ReadBytes(coreIni) != after)
+            Fail(std::wstring(row.name) + L": Core.ini reads " +
+                 Wide(vorsilan::test::ReadBytes(coreIni)));
+        if (store.Value(L"Type") != (row.sixty ? L"1" : L"0") || store.Value(L"Path") != folder)
+            Fail(std::wstring(row.name) + L": stored Type " + store.Value(L"Type") + L", Path " +
+                 store.Value(L"Path"));
+    }
 }
 
 }  // namespace
@@ -417,6 +660,7 @@ int wmain(int argc, wchar_t** argv) {
                                    "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n");
         CheckUnusableFolder(exe, empty);
         CheckDialogAndChooser(exe, host);
+        CheckExternalActions(exe, host, empty, scratch / "host/Core.ini");
     }
     CoUninitialize();
     return failed ? 1 : 0;

@@ -46,6 +46,7 @@ private slots:
     void controlsHaveAccessibleNames();
     void everyKindIsReadAsItsRole();
     void onlyTheKeyboardsFocusShowsItsCue();
+    void anArrowThroughTheGroupShowsTheFocusCue();
     void glyphsAndIconStaySharpAtTwiceTheScale();
 
 private:
@@ -150,8 +151,7 @@ void WidgetsTest::everyKindIsReadAsItsRole() {
                            container->Controls().end());
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Widget(*control));
         QVERIFY(accessible);
-        QCOMPARE(accessible->role(),
-                 vorsilan::qtws::QtRole(vorsilan::AccessibleRole(control->Kind(), false)));
+        QCOMPARE(accessible->role(), vorsilan::qtws::QtRole(control->ReaderRole()));
         read.insert(control->Kind());
     }
     QCOMPARE(read.size(), vorsilan::kControlKindCount);
@@ -177,6 +177,22 @@ void WidgetsTest::onlyTheKeyboardsFocusShowsItsCue() {
     chooser.SimulateAltKey('r');
     QCOMPARE(chooser.FocusedControl(), chooser.DriveList);
     QVERIFY(Widget(chooser)->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+// The arrow keys move the focus through the group themselves (TGroupButton::KeyDown), not by
+// Qt's own key handling, which alone would show the cue.
+void WidgetsTest::anArrowThroughTheGroupShowsTheFocusCue() {
+    form_->Show();
+    QWidget* window = Widget(*form_);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    form_->rgTipus->SetEnabled(true);  // the stored folder holds no Core.ini here
+    form_->rgTipus->SetItemIndex(0);
+    form_->rgTipus->Button(0)->SetFocus();
+    QVERIFY(!window->testAttribute(Qt::WA_KeyboardFocusChange));
+    form_->SimulateKey(vorsilan::TKey::Right);
+    QCOMPARE(form_->FocusedControl(), form_->rgTipus->Button(1));
+    QCOMPARE(form_->rgTipus->ItemIndex(), 1);
+    QVERIFY(window->testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 void WidgetsTest::glyphsAndIconStaySharpAtTwiceTheScale() {

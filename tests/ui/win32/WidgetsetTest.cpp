@@ -439,6 +439,61 @@ TEST_F(Win32WidgetsetTest, AReaderHearsEachControlsRoleAndStates) {
     }
 }
 
+// The edit's value is its text, answered by our own object (the window answers WM_GETOBJECT
+// itself), and it follows the text.
+TEST_F(Win32WidgetsetTest, AReaderHearsTheEditsValueAsItsTextFromOurOwnObject) {
+    HWND window = WindowOf(edit);
+    EXPECT_GT(SendMessageW(window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)), 0);
+    for (const char* text : {"C:\\Games\\GPL", "C:\\\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0", ""}) {
+        edit->SetText(text);
+        IAccessible* object = nullptr;
+        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                                         __uuidof(IAccessible),
+                                                         reinterpret_cast<void**>(&object))));
+        VARIANT self;
+        VariantInit(&self);
+        V_VT(&self) = VT_I4;
+        V_I4(&self) = CHILDID_SELF;
+        BSTR value = nullptr;
+        object->get_accValue(self, &value);
+        EXPECT_EQ(win32::Utf8(value ? value : L""), text);
+        SysFreeString(value);
+        object->Release();
+    }
+}
+
+// A reader's default action is the component's: "Press" a button, "Check" a radio button, none
+// for an edit; taken once the loop is back, as the user's click.
+TEST_F(Win32WidgetsetTest, AReaderTakesTheDefaultActionOfTheComponent) {
+    group->SetItemIndex(0);
+    struct Row {
+        TControl* control;
+        const wchar_t* action;
+    } rows[] = {{group->Button(1), L"Check"}, {ok, L"Press"}, {browse, L"Press"}, {edit, L""}};
+    for (const Row& row : rows) {
+        IAccessible* object = nullptr;
+        ASSERT_TRUE(SUCCEEDED(
+            AccessibleObjectFromWindow(WindowOf(row.control), static_cast<DWORD>(OBJID_CLIENT),
+                                       __uuidof(IAccessible), reinterpret_cast<void**>(&object))));
+        VARIANT self;
+        VariantInit(&self);
+        V_VT(&self) = VT_I4;
+        V_I4(&self) = CHILDID_SELF;
+        BSTR action = nullptr;
+        object->get_accDefaultAction(self, &action);
+        EXPECT_EQ(std::wstring(action ? action : L""), row.action) << row.control->Name();
+        SysFreeString(action);
+        HRESULT done = object->accDoDefaultAction(self);
+        EXPECT_EQ(SUCCEEDED(done), *row.action != 0) << row.control->Name();
+        object->Release();
+    }
+    EXPECT_EQ(group->ItemIndex(), 0);  // nothing before the loop runs
+    application.ProcessMessages();
+    EXPECT_EQ(group->ItemIndex(), 1);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(browseClicks, 1);
+}
+
 TEST_F(Win32WidgetsetTest, TheErrorBoxIsAStopBoxCaptionedWithTheTitleOverADisabledForm) {
     std::string caption, message;
     bool formEnabled = true;
