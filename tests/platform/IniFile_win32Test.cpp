@@ -89,7 +89,8 @@ bool Shell(const std::string& command) {
     // Wine may let a change that comes between a wake and the next wait go unreported, so each
     // wait is short and the file is looked for after it; half a minute in all.
     for (int waited = 0; started && !fs::exists(status) && waited < 300; ++waited) {
-        if (::WaitForSingleObject(change, 100) == WAIT_OBJECT_0) ::FindNextChangeNotification(change);
+        if (::WaitForSingleObject(change, 100) == WAIT_OBJECT_0)
+            ::FindNextChangeNotification(change);
     }
     ::FindCloseChangeNotification(change);
     if (!fs::exists(status)) return false;
