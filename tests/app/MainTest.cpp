@@ -142,7 +142,7 @@ protected:
     int checks_ = 0;
 };
 
-TEST_F(MainTest, StoredFormAsDesigned) {
+TEST_F(MainTest, StoredFormAsItsFileHasIt) {
     EXPECT_EQ(form_->Name(), "dlgMain");
     EXPECT_EQ(form_->Caption(), "Vorsilan");
     EXPECT_EQ(form_->ClientWidth(), 298);

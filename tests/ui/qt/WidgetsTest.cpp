@@ -42,7 +42,7 @@ private slots:
     void init();
     void cleanup();
 
-    void formAsDesigned();
+    void formAsStored();
     void controlsHaveAccessibleNames();
     void everyKindIsReadAsItsRole();
     void onlyTheKeyboardsFocusShowsItsCue();
@@ -71,7 +71,7 @@ void WidgetsTest::cleanup() {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void WidgetsTest::formAsDesigned() {
+void WidgetsTest::formAsStored() {
     QWidget* window = Widget(*form_);
     QCOMPARE(window->objectName(), QString("dlgMain"));
     QCOMPARE(window->windowTitle(), QString("Vorsilan"));
