@@ -29,6 +29,7 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
+#include "support/CoreIni.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
 
@@ -36,12 +37,12 @@ namespace vorsilan {
 namespace {
 
 using test::ErrorText;
+using test::kClient;
+using test::kSection;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
-constexpr const char* kSection = "COMMUNICATIONS";
-constexpr const char* kClient = "net_mdm_client_send_every";
 constexpr uid_t kNobody = 65534;
 
 // Runs body in a child process and returns its exit code (or 128 + signal).
@@ -172,8 +173,8 @@ protected:
 
     TempFolder dir_;
     std::string host_;
-    const std::string before_ = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n";
-    const std::string after_ = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n";
+    const std::string before_{test::kSmallBefore};
+    const std::string after_{test::kSmallAfter};
 };
 
 // A folder that takes no new file, with a writable Core.ini: the only case rewritten in place.

@@ -2,14 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/IniFile.h"
+#include "support/CoreIni.h"
 #include "support/Utf16.h"
 
 namespace vorsilan {
 namespace {
 
-constexpr const char* kSection = "COMMUNICATIONS";
-constexpr const char* kClient = "net_mdm_client_send_every";
-constexpr const char* kServer = "net_mdm_server_send_every";
+using test::kClient;
+using test::kSection;
+using test::kServer;
 
 // Golden fixtures: the whole text before, one write, the whole text after.
 struct Edit {

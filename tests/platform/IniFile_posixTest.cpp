@@ -7,6 +7,7 @@
 
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "support/CoreIni.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
 
@@ -14,13 +15,12 @@ namespace vorsilan {
 namespace {
 
 using test::ErrorText;
+using test::kClient;
+using test::kSection;
+using test::kServer;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
-
-constexpr const char* kSection = "COMMUNICATIONS";
-constexpr const char* kClient = "net_mdm_client_send_every";
-constexpr const char* kServer = "net_mdm_server_send_every";
 
 class IniFileTest : public ::testing::Test {
 protected:

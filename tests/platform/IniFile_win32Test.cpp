@@ -22,6 +22,7 @@
 #include "platform/IniFile.h"
 #include "platform/NativeFile_win32.h"
 #include "platform/Utf16_win32.h"
+#include "support/CoreIni.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
 
@@ -30,13 +31,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ErrorText;
+using test::kClient;
+using test::kSection;
 using test::ReadBytes;
 using test::ScopedEnv;
 using test::TempFolder;
 using test::WriteBytes;
-
-constexpr const char* kSection = "COMMUNICATIONS";
-constexpr const char* kClient = "net_mdm_client_send_every";
 
 // The Unix name of a Windows path under Wine; "" elsewhere.
 std::string UnixName(const std::string& path) {
@@ -184,8 +184,8 @@ protected:
 
     TempFolder dir_;
     std::string host_;
-    const std::string before_ = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\nport=1\r\n";
-    const std::string after_ = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n";
+    const std::string before_{test::kSmallBefore};
+    const std::string after_{test::kSmallAfter};
 };
 
 // Every way the write can be refused from outside leaves Core.ini as it was and nothing beside
