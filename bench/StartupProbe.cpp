@@ -1,6 +1,6 @@
 // Starts a program on the X display, waits until it maps its first top-level window, and prints
 // the milliseconds that took and the program's peak resident memory in kilobytes:
-//     startup_probe <program> [arguments...]   ->   "<ms> <kB>"
+//     vorsilan_startup_probe <program> [arguments...]   ->   "<ms> <kB>"
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>

@@ -16,9 +16,10 @@ namespace vorsilan {
 // system: each by its exact name when that exists, else the first entry in the folder's own
 // order that differs from it only in ASCII letter case; from the first name that has neither,
 // the rest stays as written, so a file created there gets the name as typed. A folder is read
-// only when a name in it is missing. Every file operation of the POSIX platform part goes
-// through here; error messages keep the text the caller gave, not this translation. On Windows
-// the text is the system's own path and stays as it stands.
+// only when a name in it is missing. Every file operation of the POSIX platform part on the
+// host's path text (the file test, the INI writer, the directory chooser) goes through here; the
+// registry store's own path does not. Error messages keep the text the caller gave, not this
+// translation. On Windows the text is the system's own path and stays as it stands.
 std::string NativePath(std::string_view hostPath);
 
 }  // namespace vorsilan
