@@ -34,9 +34,9 @@ public:
     // the form sees either key.
     bool KeyDown(TKey key) override;
 
-    // None: a reader names a drop-down box by its own rule, by its chosen item (AT-SPI) or by its
-    // label (MSAA), and hears the label's caption with it either way; a name of its own would
-    // hide the chosen item.
+    // None: an AT-SPI reader names a drop-down box by its own rule, by its chosen item, and an
+    // MSAA one hears it by its label (HeardName); either way the label's caption is heard with
+    // it, and a name of its own would hide the chosen item.
     std::string ReaderName() const override { return {}; }
     std::optional<std::string> ReaderValue() const override { return Text(); }
     // Selects the item as any change of the selection does, once the loop is back: OnSelect may

@@ -30,8 +30,8 @@ public:
 
     // For the group.
     void SetChecked(bool checked);
-    // For the widgetset: the check the button shows changed, by anything but the group (the
-    // user's click on a self-toggling button, a reader's Toggle, another program's message).
+    // For the widgetset: the check the button shows changed, by anything but the group (a
+    // reader's Toggle, another program's message; no button checks itself on a click).
     void WidgetCheckChanged();
 
 private:

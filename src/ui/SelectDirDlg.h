@@ -14,10 +14,11 @@
 namespace vorsilan {
 
 // The directory chooser: a modal dialog captioned "Select Directory", centred on the screen,
-// that starts in directory when that folder exists. Returns true only when the user confirms,
-// and then sets directory to the folder open in its list (a drive root keeps its separator, any
-// other folder has none); otherwise leaves it alone. A drive it cannot change to raises the
-// platform's error before it opens.
+// that starts in directory when that folder exists, else in its nearest existing parent, and in
+// the current folder for an empty text (TSelectDirDlg::StartFolder). Returns true only when the
+// user confirms, and then sets directory to the folder open in its list (a drive root keeps its
+// separator, any other folder has none); otherwise leaves it alone. A drive it cannot change to
+// raises the platform's error before it opens.
 bool SelectDirectory(std::string& directory);
 
 // Test hook: chooser answers in the user's place from now on, taking the text and returning what

@@ -10,8 +10,9 @@
 class QWidget;
 
 // The Qt widgetset's row for each kind of control: the widget it is, what shows its caption,
-// the state it has and where a test clicks it, and who answers a screen reader for it. Every
-// member is Required: a row that leaves one out does not compile.
+// who answers a screen reader for it, the state it has and a list's items, how it gives up the
+// focus, and where a test clicks it. Every member is Required: a row that leaves one out does not
+// compile.
 namespace vorsilan::qtws {
 
 struct QtKind {

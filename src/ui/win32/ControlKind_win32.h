@@ -6,10 +6,10 @@
 
 #include "WidgetHandle_win32.h"
 
-// The Win32 widgetset's row for each kind of control: the window it is made as and what it is
-// given once made, the notifications and messages of that window that become the control's
-// events, its state, how a list draws its items and where a test clicks it. Every member is
-// Required: a row that leaves one out does not compile.
+// The Win32 widgetset's row for each kind of control: the window it is made as (class, styles, the
+// height of a drop-down box's open list) and what it is given once made, the notifications and
+// messages of that window that become the control's events, its state, how a list draws its items
+// and where a test clicks it. Every member is Required: a row that leaves one out does not compile.
 namespace vorsilan::win32 {
 
 struct Win32Kind {

@@ -4,9 +4,9 @@
 // form's own.
 //
 // A form's child windows are made when the form is first shown (or a window is needed before),
-// each at once at its bounds with its text, font and state: made as its control is, and then
-// placed, captioned and re-fonted one property at a time, each would cost its own messages and
-// round trips to Wine's server before the window shows.
+// each in one call at its bounds with its text and state, and given its font before it shows:
+// made as its control is, and then placed, captioned and re-fonted one property at a time, each
+// would cost its own messages and round trips to Wine's server before the window shows.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>

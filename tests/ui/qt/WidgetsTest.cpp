@@ -1,5 +1,5 @@
-// What the Qt widgets behind the dialog show: the look of the form file, the artwork at both
-// scales, and the names and roles assistive technology reads.
+// What the Qt widgets behind the dialog show: the look of the form file, the focus cue, the
+// artwork at both scales, and the names and roles assistive technology reads.
 #include <QAccessible>
 #include <QFrame>
 #include <QLabel>

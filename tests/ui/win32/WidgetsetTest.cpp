@@ -1,7 +1,8 @@
 // What the Win32 widgetset itself promises for the program's form, beyond the component rules
 // the shared dialog cases test: the stored geometry in device pixels, the glyph image lists,
-// the real error box, the real directory chooser, keys that reach no dialog manager, and the
-// keyboard that stays with the form when the focused control is disabled.
+// the real error box, the real directory chooser, keys that reach no dialog manager, the
+// keyboard that stays with the form when the focused control is disabled, what a reader hears
+// through oleacc and may do, and the program's resources.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
