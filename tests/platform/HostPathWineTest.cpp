@@ -11,6 +11,7 @@
 #include "platform/FileExists.h"
 #include "platform/HostPath.h"
 #include "support/TempFolder.h"
+#include "support/WineName.h"
 
 namespace vorsilan {
 namespace {
@@ -109,10 +110,7 @@ TEST(HostPathAgainstWine, FindsTheFileWineOpens) {
 
     std::vector<std::string> wineNames;
     for (const std::string& name : typed) {
-        std::string windows = "Z:" + name;
-        for (char& c : windows)
-            if (c == '/') c = '\\';
-        wineNames.push_back(windows);
+        wineNames.push_back(test::WineName(name));
     }
     const std::vector<std::string> wine = WineValues(dir, wineNames);
     ASSERT_EQ(wine.size(), typed.size()) << "the Windows tool did not answer for every name";

@@ -25,6 +25,7 @@
 #include "support/CoreIni.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
+#include "support/WineName.h"
 
 namespace vorsilan {
 namespace {
@@ -54,11 +55,7 @@ std::string UnixName(const std::string& path) {
 
 // The writer tool, named in Windows form.
 std::wstring WriterExe() {
-    std::string name = VORSILAN_PROFILE_WRITER_EXE;
-    if (name.starts_with('/')) name = "Z:" + name;
-    for (char& c : name)
-        if (c == '/') c = '\\';
-    return Wide(name);
+    return Wide(test::WineName(std::string(VORSILAN_PROFILE_WRITER_EXE)));
 }
 
 // Runs a Unix shell command under Wine; true when it succeeded. Wine starts a Unix program

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "support/WineName.h"
 
 namespace {
 
@@ -642,11 +643,7 @@ int wmain(int argc, wchar_t** argv) {
         std::wprintf(L"usage: vorsilan_msaa_reader PATH\\vorsilan.exe\n");
         return 2;
     }
-    // ctest names the program by its Unix path, which Wine shows as drive Z:.
-    std::wstring exe = argv[1];
-    if (exe.starts_with(L'/')) exe = L"Z:" + exe;
-    for (wchar_t& c : exe)
-        if (c == L'/') c = L'\\';
+    const std::wstring exe = vorsilan::test::WineName(std::wstring(argv[1]));
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     {
         vorsilan::test::TempFolder scratch;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/WineName.h"
+
 namespace {
 
 constexpr DWORD kTimeoutMs = 30000;  // for anything to show up; it normally takes milliseconds
@@ -198,11 +200,7 @@ int wmain(int argc, wchar_t** argv) {
         std::wprintf(L"usage: vorsilan_command_line_box PATH\\vorsilan.exe VERSION\n");
         return 2;
     }
-    // ctest names the program by its Unix path, which Wine shows as drive Z:.
-    std::wstring exe = argv[1];
-    if (exe.starts_with(L'/')) exe = L"Z:" + exe;
-    for (wchar_t& c : exe)
-        if (c == L'/') c = L'\\';
+    const std::wstring exe = vorsilan::test::WineName(std::wstring(argv[1]));
     std::wstring version = argv[2];
     // A console of ours would be the program's parent console, which it would write to.
     FreeConsole();

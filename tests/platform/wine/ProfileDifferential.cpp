@@ -35,6 +35,7 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "support/Utf16.h"
+#include "support/WineName.h"
 
 extern char** environ;
 
@@ -207,13 +208,6 @@ void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string WindowsName(const std::string& path) {
-    std::string name = "Z:" + path;
-    for (char& c : name)
-        if (c == '/') c = '\\';
-    return name;
-}
-
 // What the reader saw in one file: its section names in order, and the value of every
 // (section, key) it was asked for, by names in lower case (nullopt: it gave the default).
 struct Reading {
@@ -372,10 +366,10 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
             std::ofstream out(writerList, std::ios::binary);
             for (std::size_t i = 0; i < count; ++i) {
                 WriteAll(exePath(exe, i), cases[i].before);
-                out << cases[i].value << " " << WindowsName(exePath(exe, i)) << "\n";
+                out << cases[i].value << " " << test::WineName(exePath(exe, i)) << "\n";
             }
         }
-        std::vector<std::string> arguments = {WindowsName(writerList)};
+        std::vector<std::string> arguments = {test::WineName(writerList)};
         if (!exe.option.empty()) arguments.insert(arguments.begin(), exe.option);
         if (!RunUnderWine(wine, writer, arguments, work + "/written")) {
             std::fprintf(stderr, "%s did not run; work folder %s\n", exe.name.c_str(),
@@ -395,9 +389,9 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
         std::ofstream out(list, std::ios::binary);
         out << "\n";  // no extra key names
         for (const Case& c : cases)
-            out << WindowsName(c.beforePath) << "\n" << WindowsName(c.afterPath) << "\n";
+            out << test::WineName(c.beforePath) << "\n" << test::WineName(c.afterPath) << "\n";
         for (const WindowsWriter& exe : exes)
-            for (std::size_t i = 0; i < count; ++i) out << WindowsName(exePath(exe, i)) << "\n";
+            for (std::size_t i = 0; i < count; ++i) out << test::WineName(exePath(exe, i)) << "\n";
     }
 
     // One Wine start for the whole batch; its output goes to a file.
@@ -407,7 +401,7 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    std::string listName = WindowsName(list);
+    std::string listName = test::WineName(list);
     std::vector<char*> argv = {const_cast<char*>(wine.c_str()), const_cast<char*>(reader.c_str()),
                                listName.data(), nullptr};
     pid_t child = 0;
@@ -430,8 +424,8 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
         ++valuesRead;
     std::size_t oldOrLost = 0, otherChanged = 0, sectionsChanged = 0, unread = 0;
     for (Case& c : cases) {
-        auto before = readings.find(WindowsName(c.beforePath));
-        auto after = readings.find(WindowsName(c.afterPath));
+        auto before = readings.find(test::WineName(c.beforePath));
+        auto after = readings.find(test::WineName(c.afterPath));
         if (before == readings.end() || after == readings.end()) {
             ++unread;
             c.problem += " not read";
@@ -480,7 +474,7 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
             Case& c = cases[i];
             const bool linuxRefused = c.problem.starts_with("refused: ");
             const std::string expected =
-                linuxRefused ? "Unable to write to " + WindowsName(exePath(exe, i)) : "ok";
+                linuxRefused ? "Unable to write to " + test::WineName(exePath(exe, i)) : "ok";
             const std::string exeBytes = ReadAll(exePath(exe, i));
             std::string problem;
             if (exe.outcomes[i] != expected) {
@@ -488,8 +482,9 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
             } else if (exeBytes != (linuxRefused ? c.before : ReadAll(c.afterPath))) {
                 problem = " " + exe.name + "'s bytes differ;";
             } else {
-                auto read = readings.find(WindowsName(exePath(exe, i)));
-                auto after = readings.find(WindowsName(linuxRefused ? c.beforePath : c.afterPath));
+                auto read = readings.find(test::WineName(exePath(exe, i)));
+                auto after =
+                    readings.find(test::WineName(linuxRefused ? c.beforePath : c.afterPath));
                 if (read == readings.end() || after == readings.end() ||
                     read->second.sections != after->second.sections ||
                     read->second.values != after->second.values)
