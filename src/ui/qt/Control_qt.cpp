@@ -1,4 +1,5 @@
 // What every control asks of its Qt widget; the widget of each kind is ControlKind_qt's.
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 #include <stdexcept>
 #include <string>
 
@@ -93,8 +95,20 @@ bool IsShowing(const WidgetHandle* handle) {
 
 void SetAccessibleText(WidgetHandle* handle, const std::string& name,
                        const std::string& description) {
-    handle->Widget->setAccessibleName(ToQt(name));
-    handle->Widget->setAccessibleDescription(ToQt(description));
+    QWidget* widget = handle->Widget;
+    widget->setAccessibleName(ToQt(name));
+    QString text = ToQt(description);
+    if (text == widget->accessibleDescription()) return;
+    widget->setAccessibleDescription(text);
+    // Orca speaks a changed description only of the object it follows, and in a focused list
+    // that is the current row. Announced as the focus again, once the change is done (a list
+    // refills its rows after), the control is heard as when it took the focus: with it.
+    if (!widget->hasFocus()) return;
+    QTimer::singleShot(0, widget, [widget] {
+        if (!widget->hasFocus()) return;
+        QAccessibleEvent focus(widget, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    });
 }
 
 TRect PreferredBounds(const WidgetHandle* handle) {
