@@ -37,9 +37,7 @@ std::error_code TIniFile::WriteValue(std::string_view section, std::string_view 
     std::error_code error = ReplaceValue(fileName_, section, key, value);
     // Only a refusal of access makes the copy: a full disk or a file another program holds is
     // no reason for the host to read another file from now on.
-    if (!error || copy.empty() ||
-        error != std::error_code(ERROR_ACCESS_DENIED, std::system_category()))
-        return error;
+    if (!error || copy.empty() || error != SystemError(ERROR_ACCESS_DENIED)) return error;
     const std::wstring file = Wide(fileName_);
     DWORD attributes = ::GetFileAttributesW(file.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))

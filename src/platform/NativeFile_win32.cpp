@@ -11,12 +11,8 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::error_code Error(DWORD reason) {
-    return {static_cast<int>(reason), std::system_category()};
-}
-
 bool Is(std::error_code error, DWORD reason) {
-    return error == Error(reason);
+    return error == SystemError(reason);
 }
 
 // One open handle, closed when the object goes unless closed before.
@@ -42,7 +38,7 @@ public:
         DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
         DWORD done = 0;
         if (!::WriteFile(handle_, bytes.data(), chunk, &done, nullptr)) return LastError();
-        if (done == 0) return Error(ERROR_DISK_FULL);
+        if (done == 0) return SystemError(ERROR_DISK_FULL);
         written = done;
         return {};
     }
@@ -126,7 +122,7 @@ public:
             std::error_code error = LastError();
             if (Is(error, ERROR_FILE_NOT_FOUND) || Is(error, ERROR_PATH_NOT_FOUND)) return {};
             // Windows opens no folder as a file and calls it access denied.
-            return IsFolder(name) ? Error(ERROR_DIRECTORY) : error;
+            return IsFolder(name) ? SystemError(ERROR_DIRECTORY) : error;
         }
         file = std::make_unique<WindowsFile>(handle);
         return {};
@@ -143,7 +139,7 @@ public:
             std::error_code error = LastError();
             // Windows opens no folder as a file and calls it access denied.
             if (!Is(error, ERROR_FILE_NOT_FOUND))
-                return IsFolder(path) ? Error(ERROR_DIRECTORY) : error;
+                return IsFolder(path) ? SystemError(ERROR_DIRECTORY) : error;
             // A name that is there while the open finds no file is a link to a missing target;
             // writing would replace the link with a file.
             if (Exists(path)) return error;
@@ -154,9 +150,10 @@ public:
         target.exists = true;
         BY_HANDLE_FILE_INFORMATION information;
         if (!::GetFileInformationByHandle(handle, &information)) return LastError();
-        if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Error(ERROR_DIRECTORY);
+        if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return SystemError(ERROR_DIRECTORY);
         if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-            return Error(ERROR_ACCESS_DENIED);
+            return SystemError(ERROR_ACCESS_DENIED);
         if (auto error = FinalPath(handle, final)) {
             // Some file systems cannot name a handle; a name that is no link is its own target.
             DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -265,7 +262,7 @@ private:
     // another file; such a target is refused.
     static std::error_code Named(const std::wstring& final, NativeTarget& target) {
         target.path = Utf8(final);
-        if (Wide(target.path) != final) return Error(ERROR_NO_UNICODE_TRANSLATION);
+        if (Wide(target.path) != final) return SystemError(ERROR_NO_UNICODE_TRANSLATION);
         return {};
     }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "LastError_win32.h"
 #include "Registry.h"
 #include "TextUtil.h"
 #include "Utf16_win32.h"
@@ -27,10 +28,6 @@ constexpr REGSAM kCopyView = KEY_WOW64_64KEY;
 
 HKEY RootHandle(RootKey root) {
     return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<std::uint32_t>(root)));
-}
-
-std::error_code SystemError(LONG status) {
-    return {static_cast<int>(status), std::system_category()};
 }
 
 bool Is64BitWindows() {
