@@ -1,7 +1,5 @@
 #include "ComboBox.h"
 
-#include <utility>
-
 #include "Widgetset.h"
 
 namespace vorsilan {
@@ -13,9 +11,10 @@ TComboBox::TComboBox(TWinControl* parent, std::string name)
 
 void TComboBox::SetItems(std::vector<std::string> items) {
     items_ = std::move(items);
-    bool was = std::exchange(setting_, true);
-    widgetset::SetComboItems(Handle(), items_);
-    setting_ = was;
+    {
+        TOwnChange own(setting_);
+        widgetset::SetComboItems(Handle(), items_);
+    }
     known_ = ItemIndex();
 }
 
@@ -24,19 +23,21 @@ int TComboBox::ItemIndex() const {
 }
 
 void TComboBox::SetItemIndex(int index) {
-    bool was = std::exchange(setting_, true);
-    widgetset::SetItemIndex(Handle(),
-                            index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
-    setting_ = was;
+    {
+        TOwnChange own(setting_);
+        widgetset::SetItemIndex(Handle(),
+                                index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
+    }
     known_ = ItemIndex();
 }
 
 bool TComboBox::ReaderSelect(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size()) || !IsEnabled()) return false;
     Later([this, index] {
-        bool was = std::exchange(setting_, true);
-        widgetset::SetItemIndex(Handle(), index);
-        setting_ = was;
+        {
+            TOwnChange own(setting_);
+            widgetset::SetItemIndex(Handle(), index);
+        }
         WidgetIndexChanged();
     });
     return true;

@@ -74,6 +74,20 @@ public:
     virtual ~TObject() = default;
 };
 
+// Marks a component's own change of its widget while it lasts, so that the widget's reports of
+// that change fire nothing; the mark is taken off again even when the change throws.
+class TOwnChange {
+public:
+    explicit TOwnChange(bool& changing) : changing_(changing), was_(changing) { changing = true; }
+    TOwnChange(const TOwnChange&) = delete;
+    TOwnChange& operator=(const TOwnChange&) = delete;
+    ~TOwnChange() { changing_ = was_; }
+
+private:
+    bool& changing_;
+    bool was_;
+};
+
 // A handler bound to an event; Sender is the control the event happened to.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 

@@ -93,11 +93,10 @@ void TRadioGroup::SetColumns(int columns) {
 void TRadioGroup::SetItemIndex(int index) {
     index = std::clamp(index, -1, static_cast<int>(buttons_.size()) - 1);
     itemIndex_ = index;
-    bool was = std::exchange(setting_, true);
+    TOwnChange own(setting_);
     if (index >= 0) buttons_[index]->SetChecked(true);
     for (TGroupButton* button : buttons_)
         if (button->Index() != index) button->SetChecked(false);
-    setting_ = was;
 }
 
 void TRadioGroup::ButtonChanged(TGroupButton* button) {
