@@ -44,7 +44,7 @@ void FileCheck(benchmark::State& state) {
 void FileCheckFloor(benchmark::State& state) {
     HostFolder folder(state.range(0), Exact);
     const std::string native = folder.Native();
-    struct stat status {};
+    struct stat status = {};
     for (auto _ : state) benchmark::DoNotOptimize(::stat(native.c_str(), &status));
 }
 

@@ -23,7 +23,7 @@ std::string CurrentFolder() {
 }
 
 bool IsFolder(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -117,7 +117,7 @@ TFolderListing ListFolder(const std::string& path) {
     while (const dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        struct stat info {};
+        struct stat info = {};
         if (stat(SubFolder(native, name).c_str(), &info) != 0) continue;  // a link to nothing
         if (S_ISDIR(info.st_mode))
             listing.Folders.push_back(name);

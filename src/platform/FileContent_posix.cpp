@@ -18,7 +18,7 @@ std::string FolderOf(const std::string& path) {
 std::error_code ResolveSymlinks(const std::string& path, std::string& target) {
     std::string current = path;
     for (int hops = 0; hops <= 40; ++hops) {
-        struct stat status {};
+        struct stat status = {};
         if (::lstat(current.c_str(), &status) != 0) {
             if (errno == ENOENT) {
                 target = current;
@@ -41,7 +41,7 @@ std::error_code ResolveSymlinks(const std::string& path, std::string& target) {
 }
 
 std::error_code CheckReadAndReplace(const std::string& path) {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(path.c_str(), &status) != 0) return LastError();
     if (S_ISDIR(status.st_mode)) return std::make_error_code(std::errc::is_a_directory);
     // A file without any write permission bit is read-only, even for root.

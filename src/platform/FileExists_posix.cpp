@@ -7,7 +7,7 @@ namespace vorsilan {
 
 bool FileExists(const std::string& hostPath) noexcept {
     try {
-        struct stat status {};
+        struct stat status = {};
         if (::stat(NativePath(hostPath).c_str(), &status) != 0) return false;
         return !S_ISDIR(status.st_mode);
     } catch (...) {

@@ -44,7 +44,7 @@ std::string CaseVariantIn(const std::string& folder, std::string_view name) {
 // name: each by its exact name when that exists, else by a case variant; from the first that
 // has neither, the rest stays as written. The folder is read only when an exact name is missing.
 std::string WithNamesAsFound(std::string native, std::size_t rootLength) {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(native.c_str(), &status) == 0 || errno != ENOENT) return native;
     std::string found = native.substr(0, rootLength);
     for (std::size_t begin = rootLength; begin < native.size();) {
@@ -89,7 +89,7 @@ std::string DriveFolder(char letter) {
     std::string prefix = WinePrefix();
     if (prefix.empty()) return {};
     std::string folder = prefix + "/dosdevices/" + AsciiLower(letter) + ":";
-    struct stat status {};
+    struct stat status = {};
     return ::lstat(folder.c_str(), &status) == 0 ? folder : std::string();
 }
 

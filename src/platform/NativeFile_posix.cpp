@@ -47,7 +47,7 @@ public:
         }
     }
     std::error_code Resize(std::uint64_t size) override {
-        struct stat status {};
+        struct stat status = {};
         if (::fstat(fd_, &status) != 0) return LastError();
         if (static_cast<std::uint64_t>(status.st_size) < size) {
             int error = ::posix_fallocate(fd_, 0, static_cast<off_t>(size));
@@ -85,8 +85,7 @@ std::error_code Lock(int fd, int how) {
 
 // Whether the name still leads to the open file.
 bool NameLeadsTo(const std::string& name, int fd) {
-    struct stat named {
-    }, open{};
+    struct stat named = {}, open = {};
     return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
            named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
@@ -128,7 +127,7 @@ public:
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return errno == ENOENT ? std::error_code{} : LastError();
         auto opened = std::make_unique<PosixFile>(fd);
-        struct stat status {};
+        struct stat status = {};
         if (::fstat(fd, &status) != 0) return LastError();
         if (S_ISDIR(status.st_mode)) return std::make_error_code(std::errc::is_a_directory);
         file = std::move(opened);
@@ -138,7 +137,7 @@ public:
     std::error_code FindTarget(const std::string& path, NativeTarget& target) override {
         target = {};
         if (auto error = ResolveSymlinks(path, target.path)) return error;
-        struct stat status {};
+        struct stat status = {};
         target.exists = ::stat(target.path.c_str(), &status) == 0;
         if (!target.exists) return errno == ENOENT ? std::error_code{} : LastError();
         if (S_ISDIR(status.st_mode)) return std::make_error_code(std::errc::is_a_directory);
@@ -150,7 +149,7 @@ public:
     std::error_code CreateTemporary(const NativeTarget& target,
                                     NativeTemporary& temporary) override {
         // New files get the usual 0666 less the umask; an existing file's bits are copied below.
-        struct stat status {};
+        struct stat status = {};
         bool keep = target.exists && ::stat(target.path.c_str(), &status) == 0;
         mode_t mode = keep ? 0600 : 0666;
         int fd = -1;

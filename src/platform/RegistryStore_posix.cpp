@@ -32,7 +32,7 @@ std::error_code MakeFolders(const std::string& folder) {
         if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return LastError();
         if (slash == std::string::npos) break;
     }
-    struct stat status {};
+    struct stat status = {};
     if (::stat(folder.c_str(), &status) != 0) return LastError();
     return S_ISDIR(status.st_mode) ? std::error_code{}
                                    : std::make_error_code(std::errc::not_a_directory);

@@ -14,8 +14,7 @@ namespace vorsilan {
 template <typename T>
 struct Required {
     T Value;
-    template <typename U>
-    requires std::convertible_to<U, T>
+    template <std::convertible_to<T> U>
     constexpr Required(U&& value) : Value(std::forward<U>(value)) {}
     constexpr operator T() const { return Value; }
 };

@@ -107,17 +107,9 @@ protected:
         config_.reset();
     }
 
-#ifndef _WIN32
-    std::string StorePath() const {
-        return dir_ / "config/vorsilan/registry.reg";
-    }
-#endif
-    std::string Host() const {
-        return dir_ / "host";
-    }
-    std::string CoreIni() const {
-        return Host() + "/Core.ini";
-    }
+    std::string StorePath() const { return dir_ / "config/vorsilan/registry.reg"; }
+    std::string Host() const { return dir_ / "host"; }
+    std::string CoreIni() const { return Host() + "/Core.ini"; }
     void StoreChoices(const std::string& values) {
         store_.Write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n" + values);
     }
@@ -125,12 +117,8 @@ protected:
         form_->Show();
         ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
     }
-    void ClickOk() {
-        form_->btnOk->SimulateClick();
-    }
-    TWinControl* Focused() const {
-        return form_->FocusedControl();
-    }
+    void ClickOk() { form_->btnOk->SimulateClick(); }
+    TWinControl* Focused() const { return form_->FocusedControl(); }
 
     vorsilan::test::TempFolder dir_;
     vorsilan::test::TestStore store_{dir_.Path()};
@@ -589,9 +577,8 @@ TEST_F(MainTest, ResizingKeepsTheButtonsAnchored) {
     EXPECT_EQ(form_->SpeedButton1->BoundsRect(), (TRect{256, 36, 25, 25}));
     EXPECT_EQ(form_->rgTipus->BoundsRect(), (TRect{16, 72, 265, 37}));
     form_->SetClientSize(298, 171);
-    EXPECT_TRUE(application_->ProcessMessagesUntil([this] {
-        return form_->btnCancel->BoundsRect() == TRect{209, 4, 81, 25};
-    }));
+    auto moved = [this] { return form_->btnCancel->BoundsRect() == TRect{209, 4, 81, 25}; };
+    EXPECT_TRUE(application_->ProcessMessagesUntil(moved));
     // Below its stored size the window does not go.
     form_->SetClientSize(200, 100);
     application_->ProcessMessages();

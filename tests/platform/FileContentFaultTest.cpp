@@ -193,7 +193,7 @@ TEST_F(FaultInjection, ReadOnlyFolderWithAWritableFileIsEditedInPlace) {
     for (const Row& row : rows) {
         ::chmod(host_.c_str(), 0755);
         WriteBytes(CoreIni(), row.text);
-        struct stat first {};
+        struct stat first = {};
         ::stat(CoreIni().c_str(), &first);
         MakeTheFolderReadOnly();
         EXPECT_EQ(InChild([&] {
@@ -202,7 +202,7 @@ TEST_F(FaultInjection, ReadOnlyFolderWithAWritableFileIsEditedInPlace) {
                   1)
             << row.what;
         EXPECT_EQ(ReadBytes(CoreIni()), row.edited) << row.what;
-        struct stat now {};
+        struct stat now = {};
         ::stat(CoreIni().c_str(), &now);
         EXPECT_EQ(now.st_ino, first.st_ino) << row.what << ": rewritten where it stands";
         EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << row.what;
@@ -234,7 +234,7 @@ TEST_F(FaultInjection, AFailedFlushFailsTheWriteAndLeavesCoreIniUnchanged) {
         const char* what = inPlace ? "rewritten in place" : "replaced";
         ::chmod(host_.c_str(), 0755);
         WriteBytes(CoreIni(), before_);
-        struct stat first {};
+        struct stat first = {};
         ::stat(CoreIni().c_str(), &first);
         if (inPlace) MakeTheFolderReadOnly();
         EXPECT_EQ(InChild([&] {
@@ -244,7 +244,7 @@ TEST_F(FaultInjection, AFailedFlushFailsTheWriteAndLeavesCoreIniUnchanged) {
                   0)
             << what;
         EXPECT_EQ(ReadBytes(CoreIni()), before_) << what;
-        struct stat now {};
+        struct stat now = {};
         ::stat(CoreIni().c_str(), &now);
         EXPECT_EQ(now.st_ino, first.st_ino) << what << ": nothing was renamed over it";
         EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << what;
@@ -340,7 +340,7 @@ TEST_F(FaultInjection, HardLinkedFileIsReplacedAndTheOtherNameKeepsTheOldText) {
 TEST_F(FaultInjection, DanglingSymlinkCreatesItsTarget) {
     ASSERT_EQ(::symlink("real.ini", CoreIni().c_str()), 0);
     EXPECT_EQ(WriteOutcome(HostName()), 1);
-    struct stat status {};
+    struct stat status = {};
     ASSERT_EQ(::lstat(CoreIni().c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     EXPECT_EQ(ReadBytes(host_ + "/real.ini"),

@@ -237,6 +237,7 @@ const std::string kLeftBackup = ".Core.ini.3-1-42.old";
 // Windows without sharing its deletion.
 class HeldLikeAWriter {
 public:
+    bool Held() const { return held_; }
     explicit HeldLikeAWriter(const std::string& path) {
 #ifdef _WIN32
         handle_ = ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -255,9 +256,6 @@ public:
 #else
         if (fd_ >= 0) ::close(fd_);
 #endif
-    }
-    bool Held() const {
-        return held_;
     }
 
 private:

@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(IniFileTest, CreatingAndDestroyingTouchesNothing) {
-    { TIniFile ini(HostName()); }
+    TIniFile{HostName()};
     EXPECT_TRUE(dir_.Entries().empty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(IniFileTest, PermissionBitsKept) {
     WriteBytes(Native(), "[COMMUNICATIONS]\n");
     ::chmod(Native().c_str(), 0640);
     TIniFile(HostName()).WriteString(kSection, kClient, "3");
-    struct stat status {};
+    struct stat status = {};
     ASSERT_EQ(::stat(Native().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
@@ -124,7 +124,7 @@ TEST_F(IniFileTest, SymlinkChainIsWrittenThroughToItsTarget) {
     ASSERT_EQ(::symlink("real/Core.ini", (dir_ / "middle").c_str()), 0);
     ASSERT_EQ(::symlink((dir_ / "middle").c_str(), Native().c_str()), 0);
     TIniFile(HostName()).WriteString(kSection, kClient, "5");
-    struct stat status {};
+    struct stat status = {};
     ASSERT_EQ(::lstat(Native().c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
     ASSERT_EQ(::lstat((dir_ / "middle").c_str(), &status), 0);

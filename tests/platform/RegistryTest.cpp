@@ -76,7 +76,7 @@ TEST_F(RegistryTest, FirstRunCreatesTheKeyWithItsDefaults) {
     std::string expected = "\xFF\xFE";
     for (char c : text) expected += std::string{c, '\0'};
     EXPECT_EQ(ReadBytes(StorePath()), expected);
-    struct stat status {};
+    struct stat status = {};
     ASSERT_EQ(::stat((dir_ / "config/vorsilan").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat((dir_ / "config").c_str(), &status), 0);

@@ -15,9 +15,11 @@
 
 namespace {
 
-constexpr vorsilan::TControlKindTraits kComponentRow {
-    .Kind = vorsilan::TControlKind::Panel, .ClassName = "TPanel",
-    .Role = vorsilan::TAccessibleRole::Pane, .Caption = vorsilan::TCaptionShown::None,
+constexpr vorsilan::TControlKindTraits kComponentRow = {
+    .Kind = vorsilan::TControlKind::Panel,
+    .ClassName = "TPanel",
+    .Role = vorsilan::TAccessibleRole::Pane,
+    .Caption = vorsilan::TCaptionShown::None,
 #if VORSILAN_LEAVE_OUT != 1
     .DefaultAction = vorsilan::TDefaultAction::None,
 #endif
@@ -29,11 +31,23 @@ POINT Corner(HWND) {
     return {0, 0};
 }
 
-constexpr vorsilan::win32::Win32Kind kWidgetsetRow {
-    .Kind = vorsilan::TControlKind::Panel, .Class = L"STATIC", .Style = WS_CHILD, .ExStyle = 0,
-    .ListHeight = 0, .Dress = nullptr, .Command = nullptr, .Message = nullptr, .Checked = nullptr,
-    .SetChecked = nullptr, .Text = nullptr, .SetText = nullptr, .ItemIndex = nullptr,
-    .SetItemIndex = nullptr, .ItemLeft = 0, .ItemIndent = 0,
+constexpr vorsilan::win32::Win32Kind kWidgetsetRow = {
+    .Kind = vorsilan::TControlKind::Panel,
+    .Class = L"STATIC",
+    .Style = WS_CHILD,
+    .ExStyle = 0,
+    .ListHeight = 0,
+    .Dress = nullptr,
+    .Command = nullptr,
+    .Message = nullptr,
+    .Checked = nullptr,
+    .SetChecked = nullptr,
+    .Text = nullptr,
+    .SetText = nullptr,
+    .ItemIndex = nullptr,
+    .SetItemIndex = nullptr,
+    .ItemLeft = 0,
+    .ItemIndent = 0,
 #if VORSILAN_LEAVE_OUT != 2
     .ClickPoint = Corner,
 #endif
@@ -43,10 +57,18 @@ QPointF Corner(const QWidget*) {
     return {0, 0};
 }
 
-constexpr vorsilan::qtws::QtKind kWidgetsetRow {
-    .Kind = vorsilan::TControlKind::Panel, .Make = nullptr, .SetCaption = nullptr,
-    .ReadByQt = false, .Checked = nullptr, .SetChecked = nullptr, .Text = nullptr,
-    .SetText = nullptr, .ItemIndex = nullptr, .SetItemIndex = nullptr, .SetListItems = nullptr,
+constexpr vorsilan::qtws::QtKind kWidgetsetRow = {
+    .Kind = vorsilan::TControlKind::Panel,
+    .Make = nullptr,
+    .SetCaption = nullptr,
+    .ReadByQt = false,
+    .Checked = nullptr,
+    .SetChecked = nullptr,
+    .Text = nullptr,
+    .SetText = nullptr,
+    .ItemIndex = nullptr,
+    .SetItemIndex = nullptr,
+    .SetListItems = nullptr,
     .LoseFocus = nullptr,
 #if VORSILAN_LEAVE_OUT != 2
     .ClickPoint = Corner,

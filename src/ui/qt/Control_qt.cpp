@@ -25,10 +25,10 @@ using namespace qtws;
 namespace {
 
 // The function of the handle's kind's row for a state; a kind without it is the caller's error.
-template <typename Function>
-Function Row(const WidgetHandle* handle, Required<Function> QtKind::*member, const char* state) {
+template <typename Member>
+auto Row(const WidgetHandle* handle, Member member, const char* state) {
     TControlKind kind = handle->Control->Kind();
-    Function function = QtKindOf(kind).*member;
+    auto function = (QtKindOf(kind).*member).Value;
     if (!function)
         throw std::logic_error("A " + std::string(std::string_view(Traits(kind).ClassName)) +
                                " has no " + state);

@@ -54,10 +54,10 @@ void MakeChildWindow(WidgetHandle* handle) {
 }
 
 // The function of the handle's kind's row for a state; a kind without it is the caller's error.
-template <typename Function>
-Function Row(const WidgetHandle* handle, Required<Function> Win32Kind::*member, const char* state) {
+template <typename Member>
+auto Row(const WidgetHandle* handle, Member member, const char* state) {
     TControlKind kind = handle->Control->Kind();
-    Function function = Win32KindOf(kind).*member;
+    auto function = (Win32KindOf(kind).*member).Value;
     if (!function)
         throw std::logic_error("A " + std::string(std::string_view(Traits(kind).ClassName)) +
                                " has no " + state);

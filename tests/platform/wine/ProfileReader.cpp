@@ -80,7 +80,7 @@ std::string Lower(std::string text) {
 void Dump(const std::string& file, const std::vector<std::string>& extraKeys) {
     const char* name = file.c_str();
     std::printf("file %s\n", Hex(file).c_str());
-    std::vector<std::string> sections = SplitList(Answer([&](char* buffer, DWORD size) {
+    std::vector<std::string> sections = SplitList(Answer([&](LPSTR buffer, DWORD size) {
         return GetPrivateProfileSectionNamesA(buffer, size, name);
     }));
     for (const std::string& section : sections) std::printf("section %s\n", Hex(section).c_str());
@@ -91,12 +91,12 @@ void Dump(const std::string& file, const std::vector<std::string>& extraKeys) {
     std::set<std::string> seen;
     for (const std::string& section : asked) {
         if (!seen.insert(Lower(section)).second) continue;
-        std::vector<std::string> keys = SplitList(Answer([&](char* buffer, DWORD size) {
+        std::vector<std::string> keys = SplitList(Answer([&](LPSTR buffer, DWORD size) {
             return GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, size, name);
         }));
         // That list leaves out lines without "=", and under Wine every key after one with an
         // empty name; the section's lines name them all.
-        for (const std::string& line : SplitList(Answer([&](char*buffer, DWORD size) {
+        for (const std::string& line : SplitList(Answer([&](LPSTR buffer, DWORD size) {
                  return GetPrivateProfileSectionA(section.c_str(), buffer, size, name);
              })))
             keys.push_back(line.substr(0, line.find('=')));
@@ -104,7 +104,7 @@ void Dump(const std::string& file, const std::vector<std::string>& extraKeys) {
         std::set<std::string> keysSeen;
         for (const std::string& key : keys) {
             if (!keysSeen.insert(Lower(key)).second) continue;
-            std::string value = Answer([&](char* buffer, DWORD size) {
+            std::string value = Answer([&](LPSTR buffer, DWORD size) {
                 return GetPrivateProfileStringA(section.c_str(), key.c_str(), kMissing, buffer,
                                                 size, name);
             });
