@@ -2,6 +2,8 @@
 // shows, what it returns, and how it reports a folder it cannot enter.
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 #include <algorithm>
@@ -490,6 +492,17 @@ TEST_F(SelectDirDlgTest, RaisesForADriveItCannotEnterBeforeItOpens) {
     EXPECT_EQ(application_->ModalForm(), nullptr);
 }
 #else
+// The mount point that holds folder: the highest folder above it on the same device.
+std::string MountPointOf(std::string folder) {
+    struct stat at = {}, above = {};
+    while (folder != "/" && ::stat(folder.c_str(), &at) == 0) {
+        std::string parent = std::filesystem::path(folder).parent_path();
+        if (::stat(parent.c_str(), &above) != 0 || above.st_dev != at.st_dev) break;
+        folder = parent;
+    }
+    return folder;
+}
+
 // The prefix's drives follow the root as letters; a Linux path, even one inside a drive's
 // folder, stays a Linux path.
 TEST_F(SelectDirDlgDriveTest, WineDrivesAreOfferedAsLettersAfterTheRoot) {
@@ -505,7 +518,12 @@ TEST_F(SelectDirDlgDriveTest, WineDrivesAreOfferedAsLettersAfterTheRoot) {
     ASSERT_TRUE(dialog.OpenFolder(driveC + "/Games"));
     EXPECT_EQ(dialog.Directory(), driveC + "/Games");
     EXPECT_EQ(dialog.DirectoryList->Items().front().Text, "/");
-    EXPECT_EQ(dialog.DriveList->Text(), "/");
+    // The drive shown is the volume the test's folder is on (/tmp is one on many systems), or
+    // the root when that is a mount of no device.
+    std::string volume = MountPointOf(driveC + "/Games");
+    bool isDrive = std::any_of(dialog.Drives().begin(), dialog.Drives().end(),
+                               [&](const TDrive& drive) { return drive.Root == volume; });
+    EXPECT_EQ(dialog.DriveList->Text(), isDrive ? volume : "/") << volume;
 
     // A drive whose folder is missing cannot be entered, as a missing drive on Windows: the
     // error comes before the chooser opens (and should one open, it is cancelled).
