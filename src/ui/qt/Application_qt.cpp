@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "Accessibility_qt.h"
 #include "Glyph_qt.h"
@@ -30,19 +33,92 @@ bool running = false;
 std::unique_ptr<QApplication> owned;
 const QCoreApplication* configured = nullptr;
 
-// Whether Qt has a display to try: a platform named, an X display or a Wayland one (the socket a
-// Wayland client finds by default included). Which one it takes is Qt's choice.
-bool AnyDisplay() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
-        if (!qEnvironmentVariableIsEmpty(name)) return true;
-    return !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
+bool Named(const char* variable) {
+    return !qEnvironmentVariableIsEmpty(variable);
+}
+
+// Whether a Wayland display is named, handed over as a socket, or found where a client looks by
+// default.
+bool AnyWaylandDisplay() {
+    if (Named("WAYLAND_DISPLAY") || Named("WAYLAND_SOCKET")) return true;
+    return Named("XDG_RUNTIME_DIR") &&
            QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/wayland-0");
 }
 
+const char* const kCannotOpen = "vorsilan: cannot open a window: ";
+
+// What Qt says while it looks for a platform, held back: when no platform starts, Qt says what
+// each one it tried said and then aborts, and the program says instead why in one line and
+// fails; when one starts, Qt's words go out as usual.
+class THeldStartMessages {
+public:
+    THeldStartMessages() { previous = qInstallMessageHandler(&Hold); }
+    ~THeldStartMessages() {
+        qInstallMessageHandler(previous);
+        std::vector<THeld> said;
+        {
+            std::lock_guard lock(mutex);
+            said.swap(held);
+        }
+        for (const THeld& message : said) {
+            QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+            qt_message_output(message.type, context, message.text);
+        }
+    }
+    THeldStartMessages(const THeldStartMessages&) = delete;
+    THeldStartMessages& operator=(const THeldStartMessages&) = delete;
+
+private:
+    struct THeld {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        std::lock_guard lock(mutex);
+        if (type != QtFatalMsg) {
+            held.push_back({type, context.category ? context.category : "", text});
+            return;
+        }
+        const std::string line = kCannotOpen + Reason(text).toStdString() + "\n";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        // The QApplication is half made: no destructor, neither Qt's nor the program's, may run.
+        std::_Exit(1);
+    }
+
+    // A platform that fails warns why, then Qt's plugin loader says that it could not load it:
+    // the reason is each tried platform's last warning before that, or the loader's own warning
+    // when there is none (a platform Qt does not have); Qt's last word when there is neither.
+    static QString Reason(const QString& fatal) {
+        QStringList reasons;
+        const THeld* warning = nullptr;
+        for (const THeld& message : held) {
+            const bool warns = message.type == QtWarningMsg || message.type == QtCriticalMsg;
+            if (message.category != "qt.qpa.plugin") {
+                if (warns) warning = &message;
+                continue;
+            }
+            if (message.type == QtDebugMsg) continue;
+            if (!warning && warns) warning = &message;
+            if (warning) reasons << warning->text.simplified();
+            warning = nullptr;
+        }
+        if (reasons.isEmpty()) reasons << fatal.section('\n', 0, 0).simplified();
+        return reasons.join("; ");
+    }
+
+    static inline std::mutex mutex;
+    static inline std::vector<THeld> held;
+    static inline QtMessageHandler previous = nullptr;
+};
+
 void CreateQApplication() {
+    const bool platform = Named("QT_QPA_PLATFORM"), x11 = Named("DISPLAY");
     // With no display of any kind Qt would abort; the program says so in one line and fails.
-    if (!AnyDisplay()) {
-        std::fputs("vorsilan: cannot open a window: no display\n", stderr);
+    if (!platform && !x11 && !AnyWaylandDisplay()) {
+        std::fputs((std::string(kCannotOpen) + "no display\n").c_str(), stderr);
         std::exit(1);
     }
     // The program takes no command line: Qt sees only the program's own path, which also names
@@ -51,9 +127,19 @@ void CreateQApplication() {
         std::string path = RunningExecutablePath();
         return path.empty() ? std::string("vorsilan") : path;
     }();
-    static int argc = 1;
-    static char* argv[] = {program.data(), nullptr};
-    owned = std::make_unique<QApplication>(argc, argv);
+    // With only a Wayland display, Qt would still try X when it is not named in WAYLAND_DISPLAY
+    // (the default socket, or one handed over); it is Qt's Wayland platform then. Where an X
+    // display is named, the choice stays Qt's.
+    static char platformOption[] = "-platform", wayland[] = "wayland";
+    // Qt keeps these for the application's life, and takes the options it knows out of them.
+    static std::vector<char*> argv;
+    static int argc;
+    argv = {program.data()};
+    if (!platform && !x11) argv.insert(argv.end(), {platformOption, wayland});
+    argc = static_cast<int>(argv.size());
+    argv.push_back(nullptr);
+    THeldStartMessages heldMessages;
+    owned = std::make_unique<QApplication>(argc, argv.data());
 }
 
 }  // namespace
