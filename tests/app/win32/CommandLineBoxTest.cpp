@@ -272,8 +272,8 @@ void CheckCase(const std::wstring& exe, const std::vector<std::wstring>& args,
                 SignShown(search.box, icon, process.hProcess, GetTickCount64() + kTimeoutMs);
             if (shown != &wantedSign)
                 Fail(name + L": the box shows " +
-                     (shown ? shown->name : L"an icon that is none of the system's signs") +
-                     L", not " + wantedSign.name);
+                     (shown ? shown->name : L"none of the system's signs") + L", not " +
+                     wantedSign.name);
         }
         PostMessageW(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(buttons.empty() ? nullptr : buttons.front()));
