@@ -1,10 +1,10 @@
 # The hardening a release build has of its own, on top of whatever flags the builder gives (a
 # distribution's dpkg-buildflags among them): on Linux the stack protector, stack-clash
-# protection, a position-independent executable with read-only relocations bound at start, and
-# fortified libc calls in the optimized builds; on Windows the stack protector (MinGW-w64's
-# libssp, linked statically) and address-space randomization with its relocations, no-execute
-# data and, on 64 bits, high-entropy addresses. tests/install/check-hardening checks the
-# binaries themselves for each of these.
+# protection, a position-independent executable with read-only relocations bound at start,
+# fortified libc calls in the optimized builds and, on arm64, branch protection; on Windows the
+# stack protector (MinGW-w64's libssp, linked statically) and address-space randomization with
+# its relocations, no-execute data and, on 64 bits, high-entropy addresses.
+# tests/install/check-hardening checks the binaries themselves for each of these.
 option(VORSILAN_HARDENING "Build with the compiler's and the linker's hardening" ON)
 if(NOT VORSILAN_HARDENING)
     return()
@@ -30,6 +30,15 @@ endif()
 check_cxx_compiler_flag(-fstack-clash-protection VORSILAN_HAS_STACK_CLASH_PROTECTION)
 if(VORSILAN_HAS_STACK_CLASH_PROTECTION)
     add_compile_options(-fstack-clash-protection)
+endif()
+
+# On arm64, indirect branches land only on marked targets (BTI) and return addresses are signed
+# (PAC). Only arm64 has this protection, so only there does the hardening check ask for it.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    check_cxx_compiler_flag(-mbranch-protection=standard VORSILAN_HAS_BRANCH_PROTECTION)
+    if(VORSILAN_HAS_BRANCH_PROTECTION)
+        add_compile_options(-mbranch-protection=standard)
+    endif()
 endif()
 
 # A position-independent executable, so that the system loads it at a random address.

@@ -2,7 +2,8 @@
 // starts it, with no console to attach to and no standard handle, each command line of a table
 // must show its answer in a box captioned as the program's error box ("vorsilan"), with one OK
 // button, the text the program writes into a pipe (read first, from a run with redirected
-// handles), and end with that run's exit code once OK is pressed.
+// handles), the stop sign for an error and the information sign for an answer, and end with that
+// run's exit code once OK is pressed.
 //   vorsilan_command_line_box PATH\vorsilan.exe VERSION
 // Nothing waits a fixed time: every wait polls for what it needs, with a deadline.
 #include <windows.h>
@@ -126,8 +127,96 @@ BOOL CALLBACK CollectButtons(HWND child, LPARAM data) {
 // The message box's text: the static control a message box holds it in.
 constexpr int kMessageTextId = 0xFFFF;
 
+BOOL CALLBACK FindIcon(HWND child, LPARAM data) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (IsWindowVisible(child) && _wcsicmp(className, L"Static") == 0 &&
+        (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        *reinterpret_cast<HWND*>(data) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The signs a message box can show. The box's icon handle belongs to the program's process, where
+// no other process can read its image, so the sign is told by the pixels it shows on the screen.
+struct Sign {
+    LPCWSTR id;  // a system icon's resource
+    const wchar_t* name;
+};
+const Sign kSigns[] = {{reinterpret_cast<LPCWSTR>(IDI_HAND), L"the stop sign"},
+                       {reinterpret_cast<LPCWSTR>(IDI_INFORMATION), L"the information sign"},
+                       {reinterpret_cast<LPCWSTR>(IDI_EXCLAMATION), L"the exclamation mark"},
+                       {reinterpret_cast<LPCWSTR>(IDI_QUESTION), L"the question mark"}};
+
+using Pixels = std::vector<DWORD>;
+
+// The pixels of a width x height picture that paint() draws, as 0x00RRGGBB.
+template <typename Paint>
+Pixels Picture(int width, int height, Paint paint) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    paint(memory);
+    GdiFlush();
+    Pixels pixels(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + width * height);
+    for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return pixels;
+}
+
+// Whether the whole of the box's icon control is in sight: nothing of another window over it.
+bool InSight(HWND box, const RECT& icon) {
+    const POINT corners[] = {{icon.left, icon.top},
+                             {icon.right - 1, icon.top},
+                             {icon.left, icon.bottom - 1},
+                             {icon.right - 1, icon.bottom - 1}};
+    for (POINT corner : corners)
+        if (GetAncestor(WindowFromPoint(corner), GA_ROOT) != box) return false;
+    return true;
+}
+
+// The sign the box's icon control shows, once it is painted and in sight, or nullptr by the
+// deadline. Each sign is drawn on the box's own background, read off the control's corner, which
+// no sign covers, and compared pixel for pixel.
+const Sign* SignShown(HWND box, HWND icon, HANDLE process, ULONGLONG deadline) {
+    RECT place{};
+    GetWindowRect(icon, &place);
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    for (;;) {
+        if (InSight(box, place)) {
+            HDC screen = GetDC(nullptr);
+            Pixels shown = Picture(width, height, [&](HDC memory) {
+                BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
+            });
+            ReleaseDC(nullptr, screen);
+            // A picture's 0x00RRGGBB as the 0x00BBGGRR of a colour.
+            COLORREF background = RGB(shown[0] >> 16 & 0xFF, shown[0] >> 8 & 0xFF, shown[0] & 0xFF);
+            for (const Sign& sign : kSigns) {
+                Pixels drawn = Picture(width, height, [&](HDC memory) {
+                    HBRUSH brush = CreateSolidBrush(background);
+                    RECT all{0, 0, width, height};
+                    FillRect(memory, &all, brush);
+                    DeleteObject(brush);
+                    DrawIconEx(memory, 0, 0, LoadIconW(nullptr, sign.id), width, height, 0, nullptr,
+                               DI_NORMAL);
+                });
+                if (drawn == shown) return &sign;
+            }
+        }
+        // As below: waiting on the process is the poll's pause.
+        if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0 || GetTickCount64() > deadline)
+            return nullptr;
+    }
+}
+
 void CheckCase(const std::wstring& exe, const std::vector<std::wstring>& args,
-               const std::wstring& firstLine, DWORD wantedCode) {
+               const std::wstring& firstLine, DWORD wantedCode, const Sign& wantedSign) {
     std::wstring name = args.empty() ? L"" : args.front();
     for (size_t i = 1; i < args.size(); ++i) name += L" " + args[i];
     std::optional<Run> redirected = RunRedirected(exe, args);
@@ -174,6 +263,18 @@ void CheckCase(const std::wstring& exe, const std::vector<std::wstring>& args,
         if (buttons.size() != 1 || GetDlgCtrlID(buttons.front()) != IDOK)
             Fail(name + L": the box has " + std::to_wstring(buttons.size()) +
                  L" buttons, not OK alone");
+        HWND icon = nullptr;
+        EnumChildWindows(search.box, FindIcon, reinterpret_cast<LPARAM>(&icon));
+        if (icon == nullptr) {
+            Fail(name + L": the box has no icon, not " + wantedSign.name);
+        } else {
+            const Sign* shown =
+                SignShown(search.box, icon, process.hProcess, GetTickCount64() + kTimeoutMs);
+            if (shown != &wantedSign)
+                Fail(name + L": the box shows " +
+                     (shown ? shown->name : L"none of the system's signs") + L", not " +
+                     wantedSign.name);
+        }
         PostMessageW(search.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(buttons.empty() ? nullptr : buttons.front()));
     }
@@ -206,22 +307,25 @@ int wmain(int argc, wchar_t** argv) {
     FreeConsole();
 
     const std::wstring usage = L"Usage: vorsilan [--help | --version]";
+    const Sign& stop = kSigns[0];
+    const Sign& information = kSigns[1];
     struct Case {
         std::vector<std::wstring> arguments;
         std::wstring firstLine;
         DWORD exitCode;
+        const Sign& sign;
     };
     const Case cases[] = {
-        {{L"--bogus"}, L"vorsilan: unrecognized option '--bogus'", 2},
+        {{L"--bogus"}, L"vorsilan: unrecognized option '--bogus'", 2, stop},
         // A folder dropped on the program.
-        {{L"C:\\Games\\GPL"}, L"vorsilan: unexpected argument 'C:\\Games\\GPL'", 2},
-        {{L"--help"}, usage, 0},
-        {{L"--version"}, L"vorsilan " + version, 0},
+        {{L"C:\\Games\\GPL"}, L"vorsilan: unexpected argument 'C:\\Games\\GPL'", 2, stop},
+        {{L"--help"}, usage, 0, information},
+        {{L"--version"}, L"vorsilan " + version, 0, information},
     };
     int failed = 0;
     for (const Case& c : cases) {
         int before = failures;
-        CheckCase(exe, c.arguments, c.firstLine, c.exitCode);
+        CheckCase(exe, c.arguments, c.firstLine, c.exitCode, c.sign);
         if (failures != before) ++failed;
     }
     std::wprintf(L"%d passed, %d failed\n", static_cast<int>(std::size(cases)) - failed, failed);
