@@ -10,13 +10,26 @@
 namespace vorsilan::qtws {
 namespace {
 
+// A widget that answers with its control's role, asked afresh each time: a form becomes a dialog
+// when it is shown modal, and Qt may make a window's interface before that (Qt 6.8 does, when the
+// window is made) and keeps it.
+class TComponentAccessible : public QAccessibleWidget {
+public:
+    TComponentAccessible(QWidget* widget, TControl* control)
+        : QAccessibleWidget(widget, QtRole(control->ReaderRole())) {}
+    QAccessible::Role role() const override {
+        TControl* control = ControlOf(object());
+        return control ? QtRole(control->ReaderRole()) : QAccessibleWidget::role();
+    }
+};
+
 // Where Qt's own interface does not read a control as its kind's role (QtKind::ReadByQt), the
 // widget answers with that role; a form shown as a modal dialog is a dialog.
 QAccessibleInterface* ComponentAccessible(const QString& /*className*/, QObject* object) {
     TControl* control = ControlOf(object);
     auto* widget = qobject_cast<QWidget*>(object);
     if (!control || !widget || QtKindOf(control->Kind()).ReadByQt) return nullptr;
-    return new QAccessibleWidget(widget, QtRole(control->ReaderRole()));
+    return new TComponentAccessible(widget, control);
 }
 
 }  // namespace
