@@ -64,11 +64,20 @@ Figures Measure(TApplication& application, int size, int runs) {
 
     std::vector<double> listing, floor, opening, entering;
     for (int run = 0; run <= runs; ++run) {  // the first run warms the caches and is not kept
-        Clock::time_point begin = Clock::now();
-        std::size_t seen = vorsilan::bench::ListingFloor(open);
-        Clock::time_point floored = Clock::now();
-        vorsilan::TFolderListing listed = vorsilan::ListFolder(open);
-        Clock::time_point done = Clock::now();
+        // The two passes take turns going first, so that neither always meets the colder cache.
+        std::size_t seen = 0;
+        vorsilan::TFolderListing listed;
+        Clock::duration floorTime{}, listingTime{};
+        for (int pass = 0; pass < 2; ++pass) {
+            Clock::time_point begin = Clock::now();
+            if ((pass + run) % 2 == 0) {
+                seen = vorsilan::bench::ListingFloor(open);
+                floorTime = Clock::now() - begin;
+            } else {
+                listed = vorsilan::ListFolder(open);
+                listingTime = Clock::now() - begin;
+            }
+        }
         if (listed.Folders.size() != static_cast<std::size_t>(size) ||
             seen < static_cast<std::size_t>(size)) {
             std::fprintf(stderr, "the folder of %d lists %zu (floor %zu)\n", size,
@@ -102,8 +111,8 @@ Figures Measure(TApplication& application, int size, int runs) {
             std::exit(1);
         }
         if (run == 0) continue;
-        floor.push_back(Milliseconds(floored - begin));
-        listing.push_back(Milliseconds(done - floored));
+        floor.push_back(Milliseconds(floorTime));
+        listing.push_back(Milliseconds(listingTime));
         opening.push_back(openMs);
         entering.push_back(enterMs);
     }
