@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTreeWidget>
+#include <optional>
 
 #include "Widgetset_qt.h"
 #include "ui/ListBox.h"
@@ -18,15 +19,28 @@ namespace {
 
 constexpr int kIndexRole = Qt::UserRole;
 
-QIcon GlyphIcon(const QWidget* widget, TListGlyph glyph) {
-    switch (glyph) {
-        case TListGlyph::OpenFolder: return widget->style()->standardIcon(QStyle::SP_DirOpenIcon);
-        case TListGlyph::ClosedFolder:
-            return widget->style()->standardIcon(QStyle::SP_DirClosedIcon);
-        case TListGlyph::None: break;
+// The icons of one fill, each asked of the style once: the style looks it up in the icon theme
+// every time, which for thousands of rows cost more than the rows themselves. The rows share it.
+class GlyphIcons {
+public:
+    explicit GlyphIcons(const QWidget* widget) : widget_(widget) {}
+    const QIcon& operator()(TListGlyph glyph) {
+        QStyle::StandardPixmap pixmap = QStyle::SP_DirClosedIcon;
+        switch (glyph) {
+            case TListGlyph::OpenFolder: pixmap = QStyle::SP_DirOpenIcon; break;
+            case TListGlyph::ClosedFolder: pixmap = QStyle::SP_DirClosedIcon; break;
+            case TListGlyph::None: return none_;
+        }
+        std::optional<QIcon>& icon = icons_[glyph == TListGlyph::OpenFolder];
+        if (!icon) icon = widget_->style()->standardIcon(pixmap);
+        return *icon;
     }
-    return {};
-}
+
+private:
+    const QWidget* widget_;
+    std::optional<QIcon> icons_[2];
+    QIcon none_;
+};
 
 // The outline's items in list order, walking the tree depth first.
 QList<QTreeWidgetItem*> TreeItems(const QTreeWidget* tree) {
@@ -43,6 +57,7 @@ void ReportDoubleClick(WidgetHandle* handle) {
 
 QWidget* qtws::CreateListWidget(WidgetHandle* handle, QWidget* parent) {
     auto* list = new QListWidget(parent);
+    list->setUniformItemSizes(true);  // one line each
     QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                      [handle] { ReportDoubleClick(handle); });
     return list;
@@ -54,6 +69,8 @@ QWidget* qtws::CreateOutlineWidget(WidgetHandle* handle, QWidget* parent) {
     tree->setRootIsDecorated(false);
     tree->setItemsExpandable(false);
     tree->setIndentation(12);
+    // Every row is one line of text beside a folder: its height is measured once, not per row.
+    tree->setUniformRowHeights(true);
     tree->setExpandsOnDoubleClick(false);
     // Every level is always open; the indentation alone shows the path, without branch arrows.
     tree->setStyleSheet("QTreeView::branch { image: none; border-image: none; }");
@@ -66,8 +83,9 @@ QWidget* qtws::CreateOutlineWidget(WidgetHandle* handle, QWidget* parent) {
 void qtws::SetListRows(QWidget* widget, const std::vector<TListItem>& items) {
     auto* list = static_cast<QListWidget*>(widget);
     list->clear();
+    GlyphIcons icons(list);
     for (const TListItem& item : items)
-        list->addItem(new QListWidgetItem(GlyphIcon(list, item.Glyph), ToQt(item.Text)));
+        list->addItem(new QListWidgetItem(icons(item.Glyph), ToQt(item.Text)));
 }
 
 // The item shown selected, which a reader's selection moves too, not only the current one.
@@ -83,22 +101,29 @@ void qtws::SetListRow(QWidget* widget, int index) {
     if (QListWidgetItem* item = list->item(index)) list->scrollToItem(item);
 }
 
-// The outline's, each item below the last one a level up.
+// The outline's, each item below the last one a level up. The items are made apart from the
+// tree and put in as one, so that the tree takes them in at once instead of item by item.
 void qtws::SetTreeRows(QWidget* widget, const std::vector<TListItem>& items) {
     auto* tree = static_cast<QTreeWidget*>(widget);
     tree->clear();
+    GlyphIcons icons(tree);
+    QList<QTreeWidgetItem*> top;
     std::vector<QTreeWidgetItem*> parents;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TListItem& item = items[i];
         auto level = static_cast<std::size_t>(std::max(item.Level, 0));
         parents.resize(std::min(level, parents.size()));
-        auto* node =
-            parents.empty() ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(parents.back());
+        auto* node = new QTreeWidgetItem;
         node->setText(0, ToQt(item.Text));
-        node->setIcon(0, GlyphIcon(tree, item.Glyph));
+        node->setIcon(0, icons(item.Glyph));
         node->setData(0, kIndexRole, static_cast<int>(i));
+        if (parents.empty())
+            top.append(node);
+        else
+            parents.back()->addChild(node);
         parents.push_back(node);
     }
+    tree->addTopLevelItems(top);
     tree->expandAll();
     tree->setCurrentItem(nullptr);
 }
