@@ -1,10 +1,14 @@
+#include "DirectoryListing_posix.h"
+
 #include <dirent.h>
 #include <mntent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,7 +77,101 @@ bool NameLess(const std::string& a, const std::string& b) {
     return folded != 0 ? folded < 0 : a < b;
 }
 
+// A name's first 16 bytes folded as strcasecmp folds them, as two numbers that compare as the
+// bytes do, so that names are mostly ordered by their keys alone; names whose keys are equal are
+// compared whole.
+struct SortKey {
+    std::uint64_t high = 0, low = 0;
+    std::size_t index = 0;
+    bool operator<(const SortKey& other) const {
+        return high != other.high ? high < other.high : low < other.low;
+    }
+    bool operator==(const SortKey& other) const { return high == other.high && low == other.low; }
+    unsigned Byte(int at) const {
+        return static_cast<unsigned>(((at < 8 ? high : low) >> (8 * (7 - at % 8))) & 0xFF);
+    }
+};
+
+// Orders keys by their bytes, last byte first, each pass keeping the order of the one before
+// (a radix sort): a folder of thousands is sorted in a few passes over it, where comparing
+// would cost more than reading the folder. A byte all keys share takes no pass.
+void SortKeys(std::vector<SortKey>& keys) {
+    if (keys.size() < 256) {
+        std::stable_sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<SortKey> sorted(keys.size());
+    for (int at = 15; at >= 0; --at) {
+        std::size_t start[257] = {};
+        for (const SortKey& key : keys) ++start[key.Byte(at) + 1];
+        if (std::find(start, start + 257, keys.size()) != start + 257) continue;
+        for (int byte = 1; byte <= 256; ++byte) start[byte] += start[byte - 1];
+        for (const SortKey& key : keys) sorted[start[key.Byte(at)]++] = key;
+        keys.swap(sorted);
+    }
+}
+
+// Sorts names as NameLess orders them, folding each name once rather than in every comparison.
+void SortNames(std::vector<std::string>& names) {
+    std::vector<SortKey> keys(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        SortKey& key = keys[i];
+        key.index = i;
+        for (std::size_t at = 0; at < 16 && at < name.size(); ++at) {
+            auto folded =
+                static_cast<std::uint64_t>(std::tolower(static_cast<unsigned char>(name[at])));
+            (at < 8 ? key.high : key.low) |= folded << (8 * (7 - at % 8));
+        }
+    }
+    SortKeys(keys);
+    for (auto run = keys.begin(); run != keys.end();) {
+        auto end =
+            std::find_if(run, keys.end(), [&](const SortKey& key) { return !(key == *run); });
+        if (end - run > 1)
+            std::sort(run, end, [&](const SortKey& a, const SortKey& b) {
+                return NameLess(names[a.index], names[b.index]);
+            });
+        run = end;
+    }
+    // Each name to its place, cycle by cycle, without a second list of them.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].index == i) continue;
+        std::string held = std::move(names[i]);
+        std::size_t at = i;
+        while (keys[at].index != i) {
+            std::size_t from = keys[at].index;
+            names[at] = std::move(names[from]);
+            keys[at].index = at;
+            at = from;
+        }
+        names[at] = std::move(held);
+        keys[at].index = at;
+    }
+}
+
+bool& KindsUnknown() {
+    static bool unknown = false;
+    return unknown;
+}
+
+// The kind of an entry as the listing reports it. Only where it reports none, or a link, whose
+// kind is that of where it leads (a link to a folder is listed as a folder), is the system
+// asked; a link that leads nowhere has no kind and is left out.
+unsigned char EntryKind(DIR* folder, const dirent& entry) {
+    unsigned char kind = KindsUnknown() ? static_cast<unsigned char>(DT_UNKNOWN) : entry.d_type;
+    if (kind != DT_UNKNOWN && kind != DT_LNK) return kind;
+    struct stat info = {};
+    if (fstatat(dirfd(folder), entry.d_name, &info, 0) != 0) return DT_UNKNOWN;
+    if (S_ISDIR(info.st_mode)) return DT_DIR;
+    return S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+}
+
 }  // namespace
+
+void SetListedKindsUnknown(bool unknown) {
+    KindsUnknown() = unknown;
+}
 
 std::string AbsoluteFolder(const std::string& text) {
     if (OnWineDrive(text)) return DriveForm(text);
@@ -115,18 +213,17 @@ TFolderListing ListFolder(const std::string& path) {
     DIR* folder = opendir(native.c_str());
     if (!folder) return listing;
     while (const dirent* entry = readdir(folder)) {
-        std::string name = entry->d_name;
+        std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        struct stat info = {};
-        if (stat(SubFolder(native, name).c_str(), &info) != 0) continue;  // a link to nothing
-        if (S_ISDIR(info.st_mode))
-            listing.Folders.push_back(name);
-        else if (S_ISREG(info.st_mode) && !name.starts_with('.'))
-            listing.Files.push_back(name);
+        unsigned char kind = EntryKind(folder, *entry);
+        if (kind == DT_DIR)
+            listing.Folders.emplace_back(name);
+        else if (kind == DT_REG && !name.starts_with('.'))
+            listing.Files.emplace_back(name);
     }
     closedir(folder);
-    std::sort(listing.Folders.begin(), listing.Folders.end(), NameLess);
-    std::sort(listing.Files.begin(), listing.Files.end(), NameLess);
+    SortNames(listing.Folders);
+    SortNames(listing.Files);
     return listing;
 }
 

@@ -44,9 +44,37 @@ std::wstring Pattern(const std::wstring& folder) {
     return folder + (!folder.empty() && folder.back() == L'\\' ? L"*" : L"\\*");
 }
 
-int Compare(const std::wstring& a, const std::wstring& b) {
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) -
-           CSTR_EQUAL;
+// The key the system sorts name by without regard to letter case: keys compare byte by byte as
+// CompareStringW compares the names, so that a folder of thousands is sorted by one call for
+// each name instead of one for each comparison.
+std::string SortKey(const std::wstring& name) {
+    constexpr DWORD kFlags = LCMAP_SORTKEY | NORM_IGNORECASE;
+    std::string key(name.size() * 8 + 16, '\0');
+    int size = LCMapStringW(LOCALE_USER_DEFAULT, kFlags, name.c_str(), -1,
+                            reinterpret_cast<wchar_t*>(key.data()), static_cast<int>(key.size()));
+    if (size == 0) {
+        size = LCMapStringW(LOCALE_USER_DEFAULT, kFlags, name.c_str(), -1, nullptr, 0);
+        key.assign(static_cast<std::size_t>(size), '\0');
+        size = LCMapStringW(LOCALE_USER_DEFAULT, kFlags, name.c_str(), -1,
+                            reinterpret_cast<wchar_t*>(key.data()), size);
+    }
+    key.resize(static_cast<std::size_t>(size));
+    return key;
+}
+
+// The names in the system's order without regard to letter case, as UTF-8; names it counts as
+// equal by their UTF-16 code units.
+std::vector<std::string> Sorted(const std::vector<std::wstring>& names) {
+    std::vector<std::pair<std::string, const std::wstring*>> keyed;
+    keyed.reserve(names.size());
+    for (const std::wstring& name : names) keyed.emplace_back(SortKey(name), &name);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (const auto& [key, name] : keyed) sorted.push_back(Utf8(*name));
+    return sorted;
 }
 
 }  // namespace
@@ -85,7 +113,9 @@ std::string FolderErrorText(const std::error_code& error) {
 TFolderListing ListFolder(const std::string& path) {
     std::vector<std::wstring> folders, files;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(Pattern(Wide(path)).c_str(), &found);
+    // Each entry's kind comes with it; no short names, and the entries in large batches.
+    HANDLE search = FindFirstFileExW(Pattern(Wide(path)).c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             std::wstring name = found.cFileName;
@@ -94,12 +124,9 @@ TFolderListing ListFolder(const std::string& path) {
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    auto less = [](const std::wstring& a, const std::wstring& b) { return Compare(a, b) < 0; };
-    std::sort(folders.begin(), folders.end(), less);
-    std::sort(files.begin(), files.end(), less);
     TFolderListing listing;
-    for (const std::wstring& name : folders) listing.Folders.push_back(Utf8(name));
-    for (const std::wstring& name : files) listing.Files.push_back(Utf8(name));
+    listing.Folders = Sorted(folders);
+    listing.Files = Sorted(files);
     return listing;
 }
 

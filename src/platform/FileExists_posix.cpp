@@ -1,15 +1,18 @@
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "FileExists.h"
 #include "HostPath.h"
+#include "HostPath_p.h"
 
 namespace vorsilan {
 
 bool FileExists(const std::string& hostPath) noexcept {
     try {
-        struct stat status = {};
-        if (::stat(NativePath(hostPath).c_str(), &status) != 0) return false;
-        return !S_ISDIR(status.st_mode);
+        std::optional<struct stat> entry;
+        NativePath(hostPath, entry);
+        return entry && !S_ISDIR(entry->st_mode);
     } catch (...) {
         return false;  // only an allocation can fail here; the test itself never reports an error
     }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "HostPath.h"
@@ -43,9 +44,15 @@ std::string CaseVariantIn(const std::string& folder, std::string_view name) {
 // Looks the components of native after its first rootLength characters up as Wine looks up a DOS
 // name: each by its exact name when that exists, else by a case variant; from the first that
 // has neither, the rest stays as written. The folder is read only when an exact name is missing.
-std::string WithNamesAsFound(std::string native, std::size_t rootLength) {
+// When the entry found exists, entry gets what stat says of it.
+std::string WithNamesAsFound(std::string native, std::size_t rootLength,
+                             std::optional<struct stat>& entry) {
     struct stat status = {};
-    if (::stat(native.c_str(), &status) == 0 || errno != ENOENT) return native;
+    if (::stat(native.c_str(), &status) == 0) {
+        entry = status;
+        return native;
+    }
+    if (errno != ENOENT) return native;
     std::string found = native.substr(0, rootLength);
     for (std::size_t begin = rootLength; begin < native.size();) {
         std::size_t end = std::min(native.find('/', begin), native.size());
@@ -62,6 +69,7 @@ std::string WithNamesAsFound(std::string native, std::size_t rootLength) {
         if (end < native.size()) found += '/';
         begin = end + 1;
     }
+    if (::stat(found.c_str(), &status) == 0) entry = status;
     return found;
 }
 
@@ -94,6 +102,12 @@ std::string DriveFolder(char letter) {
 }
 
 std::string NativePath(std::string_view hostPath) {
+    std::optional<struct stat> entry;
+    return NativePath(hostPath, entry);
+}
+
+std::string NativePath(std::string_view hostPath, std::optional<struct stat>& entry) {
+    entry.reset();
     std::string native;
     native.reserve(hostPath.size() + 32);
     if (hostPath.size() >= 2 && IsDriveLetter(hostPath[0]) && hostPath[1] == ':') {
@@ -107,7 +121,7 @@ std::string NativePath(std::string_view hostPath) {
     std::size_t rootLength = native.size();
     AppendWithSeparators(native, hostPath);
     if (rootLength == 0 && native.starts_with('/')) rootLength = 1;
-    return WithNamesAsFound(std::move(native), rootLength);
+    return WithNamesAsFound(std::move(native), rootLength, entry);
 }
 
 }  // namespace vorsilan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -11,8 +12,11 @@ namespace vorsilan {
 
 // The file that stands in for the Windows registry: a regedit export (see RegFile; a new store
 // is a "Windows Registry Editor Version 5.00" file) kept in the user's configuration folder. Every
-// call reads the file afresh. Changes are made under an advisory lock held on a lock file beside
-// it, and saved crash-safely, so that two processes saving at once cannot lose each other's values.
+// call answers from the file as it is: a store reads it again only when it may have changed since
+// the store last read it (another file in its place, another size or time of change, or a change
+// at the instant it was read), so that the calls of one handler read an unchanged store once.
+// Changes are made under an advisory lock held on a lock file beside it, read afresh there, and
+// saved crash-safely, so that two processes saving at once cannot lose each other's values.
 class RegistryStore {
 public:
     explicit RegistryStore(std::string path) : path_(std::move(path)) {}
@@ -42,7 +46,14 @@ public:
 
 private:
     std::string path_;
+    // The file as Load last read it, and what it read then; null when that cannot be trusted.
+    struct LastRead;
+    mutable std::shared_ptr<const LastRead> lastRead_;
 };
+
+// Test hook: observer is called with the store file's path each time a store reads that file; an
+// empty one ends that.
+void SetStoreReadObserver(std::function<void(const std::string& path)> observer);
 
 // The accessor on a given store instead of RegistryStore::Default().
 template <>

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include "FileContent.h"
 #include "FileContent_p.h"
@@ -72,7 +73,41 @@ private:
     std::error_code error_;
 };
 
+std::function<void(const std::string&)>& ReadObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
+// Every read of the store file, for the test hook's count.
+std::error_code ReadStoreFile(const std::string& path, FileContent& content) {
+    if (ReadObserver()) ReadObserver()(path);
+    return ReadFileContent(path, content);
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool Earlier(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
 }  // namespace
+
+struct RegistryStore::LastRead {
+    struct stat status;
+    RegFile file;
+    // Whether the file is still the one read: the same file, size and times of change.
+    bool Matches(const struct stat& now) const {
+        return now.st_dev == status.st_dev && now.st_ino == status.st_ino &&
+               now.st_size == status.st_size && SameTime(now.st_mtim, status.st_mtim) &&
+               SameTime(now.st_ctim, status.st_ctim);
+    }
+};
+
+void SetStoreReadObserver(std::function<void(const std::string& path)> observer) {
+    ReadObserver() = std::move(observer);
+}
 
 RegistryStore RegistryStore::Default() {
     std::string config;
@@ -94,9 +129,24 @@ std::error_code RegistryStore::CheckFullAccess() const {
 
 std::error_code RegistryStore::Load(RegFile& file) const {
     if (path_.empty()) return NoPlace();
+    // The clock the file system stamps changes with, taken before the file is looked at: a change
+    // stamped before it shows in the file's times, one made later has a later time.
+    timespec before{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &before);
+    struct stat status = {};
+    bool there = ::stat(path_.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (there && lastRead_ && lastRead_->Matches(status)) {
+        file = lastRead_->file;
+        return {};
+    }
+    lastRead_.reset();
     FileContent content;
-    if (auto error = ReadFileContent(path_, content)) return error;
+    if (auto error = ReadStoreFile(path_, content)) return error;
     file = RegFile::Parse(content.bytes);
+    // A file written at the very instant it was looked at could be written again in that instant
+    // with the same times; it is read again next time.
+    if (there && content.exists && Earlier(status.st_mtim, before))
+        lastRead_ = std::make_shared<const LastRead>(LastRead{status, file});
     return {};
 }
 
@@ -108,7 +158,7 @@ std::error_code RegistryStore::Update(WhenMissing whenMissing,
     StoreLock lock(path_);
     if (auto error = lock.Error()) return error;
     FileContent content;
-    if (auto error = ReadFileContent(path_, content)) return error;
+    if (auto error = ReadStoreFile(path_, content)) return error;
     if (content.exists) {
         if (auto error = CheckFullAccess()) return error;
     } else if (whenMissing == WhenMissing::Fail) {

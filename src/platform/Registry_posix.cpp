@@ -16,7 +16,7 @@ std::error_code NoSuchEntry() {
 }  // namespace
 
 struct TRegistry::System {
-    RegistryStore store;  // read afresh by every call, as every Windows call asks the registry
+    RegistryStore store;  // asked by every call, as every Windows call asks the registry
 };
 
 TRegistry::TRegistry() : TRegistry(RegistryStore::Default()) {}

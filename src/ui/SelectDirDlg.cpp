@@ -91,20 +91,20 @@ bool TSelectDirDlg::OpenFolder(const std::string& wanted) {
     // The ancestors open, each a level deeper, then the subfolders closed one level further in.
     TFolderListing listing = ListFolder(folder);
     std::vector<TListItem> items;
-    folders_ = Ancestors(folder);
-    for (std::size_t level = 0; level < folders_.size(); ++level)
+    ancestors_ = Ancestors(folder);
+    items.reserve(ancestors_.size() + listing.Folders.size());
+    for (std::size_t level = 0; level < ancestors_.size(); ++level)
         items.push_back(
-            {FolderName(folders_[level]), static_cast<int>(level), TListGlyph::OpenFolder});
-    int open = static_cast<int>(folders_.size()) - 1;
-    for (const std::string& name : listing.Folders) {
-        folders_.push_back(SubFolder(folder, name));
-        items.push_back({name, open + 1, TListGlyph::ClosedFolder});
-    }
+            {FolderName(ancestors_[level]), static_cast<int>(level), TListGlyph::OpenFolder});
+    int open = static_cast<int>(ancestors_.size()) - 1;
+    for (std::string& name : listing.Folders)
+        items.push_back({std::move(name), open + 1, TListGlyph::ClosedFolder});
     DirectoryList->SetItems(std::move(items));
     DirectoryList->SetItemIndex(open);
 
     std::vector<TListItem> files;
-    for (const std::string& name : listing.Files) files.push_back({name});
+    files.reserve(listing.Files.size());
+    for (std::string& name : listing.Files) files.push_back({std::move(name)});
     FileList->SetItems(std::move(files));
 
     DriveList->SetItemIndex(DriveOf(drives_, folder));
@@ -113,8 +113,11 @@ bool TSelectDirDlg::OpenFolder(const std::string& wanted) {
 
 void TSelectDirDlg::DirectoryListDblClick(TObject* /*Sender*/) {
     int index = DirectoryList->ItemIndex();
-    if (index >= 0 && index < static_cast<int>(folders_.size()))
-        OpenFolder(std::string(folders_[index]));
+    if (index < 0 || index >= static_cast<int>(DirectoryList->Items().size())) return;
+    // An ancestor by its path; a subfolder by its name in the open folder.
+    OpenFolder(index < static_cast<int>(ancestors_.size())
+                   ? std::string(ancestors_[index])
+                   : SubFolder(directory_, DirectoryList->Items()[index].Text));
 }
 
 void TSelectDirDlg::DriveListSelect(TObject* /*Sender*/) {

@@ -74,8 +74,8 @@ private:
 
     std::string directory_;
     std::vector<TDrive> drives_;
-    // The folder of each item of the directory list.
-    std::vector<std::string> folders_;
+    // The open folder and its ancestors, root first: the directory list's first items.
+    std::vector<std::string> ancestors_;
 };
 
 }  // namespace vorsilan

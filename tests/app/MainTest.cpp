@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,9 @@
 #include "support/Utf16.h"
 #include "ui/Application.h"
 #include "ui/SelectDirDlg.h"
+#ifndef _WIN32
+#include "platform/RegistryStore.h"
+#endif
 
 namespace fs = std::filesystem;
 using vorsilan::TApplication;
@@ -197,6 +201,29 @@ TEST_F(MainTest, ShowWithoutAStoredKeyCreatesItWithTheDefaults) {
     EXPECT_FALSE(form_->btnOk->IsEnabled());  // no c:\Core.ini here
     EXPECT_FALSE(form_->rgTipus->IsEnabled());
 }
+
+#ifndef _WIN32
+// A start reads the store once, however many of its keys and values the load asks about.
+TEST_F(MainTest, AStartReadsTheStoreOnce) {
+    StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
+    // Saved by an earlier run: a file written at the instant it is read is read again.
+    fs::last_write_time(StorePath(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    int reads = 0;
+    vorsilan::SetStoreReadObserver([&](const std::string& path) {
+        EXPECT_EQ(path, StorePath());
+        ++reads;
+    });
+    struct EndObserver {
+        ~EndObserver() { vorsilan::SetStoreReadObserver({}); }
+    } end;
+    Show();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(errors_, Errors{});
+    EXPECT_EQ(form_->edKonyvtar->Text(), Host());
+    EXPECT_EQ(form_->rgTipus->ItemIndex(), 1);
+    EXPECT_TRUE(form_->btnOk->IsEnabled());
+}
+#endif
 
 struct LoadRow {
     const char* name;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 
 #include "platform/DirectoryListing.h"
 #include "support/TempFolder.h"
@@ -72,6 +74,31 @@ TEST(FolderPaths, IsWithinIgnoresLetterCaseInTheWindowsFormOnly) {
     };
     for (const Row& row : rows)
         EXPECT_EQ(IsWithin(row.path, row.root), row.within) << row.path << " in " << row.root;
+}
+
+// A folder's subfolders and its plain files, each group in order without regard to letter case,
+// in a folder of a few entries and in one of hundreds.
+TEST(ListFolder, SubfoldersAndFilesEachInOrder) {
+    for (int count : {3, 400}) {
+        test::TempFolder temp;
+        std::filesystem::path folder = temp.Path();
+        std::vector<std::string> folders, files;
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, i % 2 ? "Folder%04d" : "folder%04d", i);
+            folders.push_back(name);
+            std::snprintf(name, sizeof name, i % 3 ? "file%04d.txt" : "FILE%04d.TXT", i);
+            files.push_back(name);
+        }
+        // Made backwards, so that no file system lists them in order by chance.
+        for (int i = count - 1; i >= 0; --i) {
+            std::filesystem::create_directory(folder / folders[i]);
+            test::WriteBytes(folder / files[i], "x");
+        }
+        TFolderListing listing = ListFolder(temp.Path());
+        EXPECT_EQ(listing.Folders, folders) << count;
+        EXPECT_EQ(listing.Files, files) << count;
+    }
 }
 
 // The reason a folder cannot be entered is the system's own text, full stop and all where it has

@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "platform/Exception.h"
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
@@ -181,6 +184,47 @@ TEST_F(RegistryTest, AKeyDeletedAfterOpeningFailsTheNextWrite) {
     EXPECT_EQ(RegistryError([&] { registry->WriteString("Path", "y"); }),
               "Failed to set data for 'Path'");
     EXPECT_EQ(ReadBytes(StorePath()), "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Other]\n");
+}
+
+// The calls on an unchanged store read it once; a change made since is read, even one that keeps
+// the store's size and its time of change.
+TEST_F(RegistryTest, AnUnchangedStoreIsReadOnceAndAChangedOneAgain) {
+    namespace fs = std::filesystem;
+    const std::string x = std::string("REGEDIT4\n\n") + kHeader + "\"Path\"=\"x\"\n";
+    const std::string y = std::string("REGEDIT4\n\n") + kHeader + "\"Path\"=\"y\"\n";
+    const std::string z = std::string("REGEDIT4\n\n") + kHeader + "\"Path\"=\"z\"\n";
+    const fs::file_time_type earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    WriteStore(x);
+    fs::last_write_time(StorePath(), earlier);  // saved by an earlier run
+    int reads = 0;
+    SetStoreReadObserver([&](const std::string& path) {
+        EXPECT_EQ(path, StorePath());
+        ++reads;
+    });
+    struct EndObserver {
+        ~EndObserver() { SetStoreReadObserver({}); }
+    } end;
+    auto registry = std::make_unique<TRegistry>(Store());
+    registry->SetRootKey(RootKey::LocalMachine);
+    EXPECT_TRUE(registry->KeyExists(kKey));
+    EXPECT_TRUE(registry->OpenKey(kKey));
+    EXPECT_EQ(registry->ReadString("Path"), "x");
+    EXPECT_EQ(registry->ReadString("Type"), "");
+    EXPECT_EQ(reads, 1);
+
+    WriteBytes(StorePath(), y);  // in place, the same size
+    EXPECT_EQ(registry->ReadString("Path"), "y");
+    EXPECT_EQ(reads, 2);
+    // Another file put in its place, of the same size and with the same time of change.
+    WriteBytes(StorePath() + ".new", z);
+    fs::last_write_time(StorePath() + ".new", fs::last_write_time(StorePath()));
+    fs::rename(StorePath() + ".new", StorePath());
+    EXPECT_EQ(registry->ReadString("Path"), "z");
+    EXPECT_EQ(reads, 3);
+    // A save reads the store afresh under its lock, whatever was read before.
+    registry->WriteString("Type", "1");
+    EXPECT_EQ(reads, 4);
+    EXPECT_EQ(ReadBytes(StorePath()), z + "\"Type\"=\"1\"\n");
 }
 
 TEST_F(RegistryTest, AReadOnlyStoreHasNoKeyWithFullAccess) {

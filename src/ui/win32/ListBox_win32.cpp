@@ -109,8 +109,12 @@ namespace widgetset {
 
 void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
     HWND window = MadeWindow(list);
+    // Not drawn until filled, and its storage taken once for all the items.
     SendMessageW(window, WM_SETREDRAW, FALSE, 0);
     SendMessageW(window, LB_RESETCONTENT, 0, 0);
+    std::size_t textSize = 0;
+    for (const TListItem& item : items) textSize += (item.Text.size() + 1) * sizeof(wchar_t);
+    SendMessageW(window, LB_INITSTORAGE, items.size(), static_cast<LPARAM>(textSize));
     for (const TListItem& item : items)
         SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item.Text).c_str()));
     // Items with a folder need its height; text alone takes the font's, as a plain list does.

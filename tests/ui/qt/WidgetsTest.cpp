@@ -1,6 +1,8 @@
 // What the Qt widgets behind the dialog show: the look of the form file, the focus cue, the
 // artwork at both scales, and the names and roles assistive technology reads.
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +50,7 @@ private slots:
     void onlyTheKeyboardsFocusShowsItsCue();
     void anArrowThroughTheGroupShowsTheFocusCue();
     void glyphsAndIconStaySharpAtTwiceTheScale();
+    void everyRowOfTheChoosersFoldersShowsTheSharedFolderIcon();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -230,6 +233,56 @@ void WidgetsTest::glyphsAndIconStaySharpAtTwiceTheScale() {
     }
     QCOMPARE(vorsilan::LoadXpm(":/icons/MAINICON@2x.xpm").size(), QSize(64, 64));
     QVERIFY(vorsilan::LoadXpm(":/no/such.xpm").isNull());
+}
+
+// In a folder of hundreds of subfolders, every row of the chooser's folder list shows the
+// style's folder icon, open for the open folder and its ancestors and closed for its
+// subfolders, one icon shared by all the rows of each; the rows come in the list's order.
+void WidgetsTest::everyRowOfTheChoosersFoldersShowsTheSharedFolderIcon() {
+    QTemporaryDir folder;
+    QStringList names;
+    for (int i = 0; i < 300; ++i) names << QString("Sub%1").arg(i, 3, 10, QChar('0'));
+    // Made backwards, so that no file system lists them in order by chance.
+    for (auto name = names.crbegin(); name != names.crend(); ++name)
+        QVERIFY(QDir(folder.path()).mkdir(*name));
+    vorsilan::TSelectDirDlg chooser;
+    std::string open = vorsilan::ExistingFolder(folder.path().toStdString());
+    QVERIFY(chooser.OpenFolder(open));
+    const std::vector<vorsilan::TListItem>& items = chooser.DirectoryList->Items();
+    std::size_t ancestors = 0;
+    for (std::string at = open; !at.empty(); at = vorsilan::ParentFolder(at)) ++ancestors;
+    QCOMPARE(items.size(), ancestors + names.size());
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(items[items.size() - names.size() + i].Text, names[i].toStdString());
+
+    // The rows in the order the tree shows them, depth first.
+    auto* view = As<QAbstractItemView>(chooser.DirectoryList);
+    QAbstractItemModel* model = view->model();
+    std::vector<QModelIndex> rows;
+    std::vector<QModelIndex> pending{QModelIndex()};
+    while (!pending.empty()) {
+        QModelIndex at = pending.back();
+        pending.pop_back();
+        if (at.isValid()) rows.push_back(at);
+        for (int row = model->rowCount(at) - 1; row >= 0; --row)
+            pending.push_back(model->index(row, 0, at));
+    }
+    QCOMPARE(rows.size(), items.size());
+    QStyle* style = view->style();
+    const QImage openImage = style->standardIcon(QStyle::SP_DirOpenIcon).pixmap(16).toImage();
+    const QImage closedImage = style->standardIcon(QStyle::SP_DirClosedIcon).pixmap(16).toImage();
+    QVERIFY(!openImage.isNull() && !closedImage.isNull());
+    qint64 openKey = 0, closedKey = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QCOMPARE(model->data(rows[i]).toString().toStdString(), items[i].Text);
+        auto icon = model->data(rows[i], Qt::DecorationRole).value<QIcon>();
+        QVERIFY2(!icon.isNull(), items[i].Text.c_str());
+        bool opened = items[i].Glyph == vorsilan::TListGlyph::OpenFolder;
+        QCOMPARE(icon.pixmap(16).toImage(), opened ? openImage : closedImage);
+        qint64& key = opened ? openKey : closedKey;
+        if (!key) key = icon.cacheKey();
+        QCOMPARE(icon.cacheKey(), key);
+    }
 }
 
 QTEST_MAIN(WidgetsTest)
