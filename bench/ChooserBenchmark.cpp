@@ -19,6 +19,7 @@
 
 #include "ListingFloor.h"
 #include "platform/DirectoryListing.h"
+#include "support/EmptyForm.h"
 #include "support/TempFolder.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -136,24 +137,14 @@ Figures Measure(TApplication& application, int size, int runs) {
     return figures;
 }
 
-vorsilan::TControlDescription MainFormEntry() {
-    vorsilan::TControlDescription form;
-    form.Kind = vorsilan::TControlKind::Form;
-    form.Name = "form";
-    form.Bounds = {0, 0, 298, 171};
-    form.Caption = "Chooser benchmark";
-    form.FontName = "MS Sans Serif";
-    form.FontSize = 8;
-    return form;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     int largest = argc > 2 ? std::atoi(argv[2]) : 10000;
     TApplication application;
-    static const vorsilan::TControlDescription entry = MainFormEntry();
+    static const vorsilan::TControlDescription entry =
+        vorsilan::test::EmptyFormDescription("Chooser benchmark");
     auto* form = new vorsilan::TForm(vorsilan::TFormDescription{{&entry, 1}, {}});
     application.CreateForm(form);
     form->Show();

@@ -5,22 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "support/EmptyForm.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
 namespace vorsilan::tests {
-
-// A form with no stored controls, for building controls on by hand.
-inline TControlDescription EmptyFormDescription() {
-    TControlDescription form;
-    form.Kind = TControlKind::Form;
-    form.Name = "form";
-    form.Bounds = {0, 0, 298, 171};
-    form.Caption = "Test";
-    form.FontName = "MS Sans Serif";
-    form.FontSize = 8;
-    return form;
-}
 
 // An application and an empty form, created fresh for each test.
 class ComponentsTest : public ::testing::Test {
@@ -49,7 +38,7 @@ protected:
         ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
     }
 
-    TControlDescription description_ = EmptyFormDescription();
+    TControlDescription description_ = test::EmptyFormDescription("Test");
     std::unique_ptr<TApplication> application_;
     TForm* form_ = nullptr;
     std::string caption_;

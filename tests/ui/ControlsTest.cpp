@@ -310,7 +310,7 @@ struct TwinTable {
         return entry;
     }
     TControlDescription rows[4] = {
-        EmptyFormDescription(), Entry(TControlKind::Label, {16, 20, 50, 13}),
+        test::EmptyFormDescription("Test"), Entry(TControlKind::Label, {16, 20, 50, 13}),
         Entry(TControlKind::Edit, {16, 36, 241, 21}), Entry(TControlKind::Edit, {16, 64, 241, 21})};
     int order[2] = {3, 2};
     TFormDescription description{rows, order};
