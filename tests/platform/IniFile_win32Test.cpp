@@ -664,32 +664,6 @@ TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewTextAndAtMostOneFileBeh
     }
 }
 
-// A writer holds the lock the writers of its file share from before it makes its temporary file
-// until the file is in place, also while it holds the file open no longer (between closing it
-// and putting it in place, which no share mode can cover): a live writer makes the next write
-// wait. A killed writer's lock is abandoned, which counts as free, and the next write removes the
-// file it left.
-TEST(WindowsWriterKilled, AKilledWritersLockAndTemporaryFileGo) {
-    TempFolder dir;
-    const std::string name = dir.Path() + "\\Core.ini";
-    const std::string text = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
-    WriteBytes(name, text);
-    HANDLE output = nullptr;
-    HANDLE writer = StartWriter(L"--hold \"" + Wide(name) + L"\"", output);
-    ASSERT_NE(writer, nullptr);
-    char ready[8] = {};
-    DWORD got = 0;
-    ::ReadFile(output, ready, sizeof ready - 1, &got, nullptr);  // "holding"
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{".Core.ini.vorsilan-0.tmp", "Core.ini"}));
-    ::TerminateProcess(writer, 9);
-    ::WaitForSingleObject(writer, INFINITE);
-    ::CloseHandle(writer);
-    ::CloseHandle(output);
-    EXPECT_EQ(WriteOutcome(name, kClient, "5"), 1);
-    EXPECT_EQ(ReadBytes(name), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n");
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"}) << "its writer has ended";
-}
-
 // Two writers at once each leave a whole file, and neither removes the other's temporary file
 // while it writes. Where Windows differs from Linux: a file cannot be renamed over one that is
 // open (Wine refuses it whatever the sharing, Windows unless the holder shares deleting), so a

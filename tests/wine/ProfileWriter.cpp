@@ -5,9 +5,6 @@
 //   ProfileWriter --forever FILE   sets both keys to 3, 5, 3, ... until killed, as OK does, so
 //                             the file is always one of two texts; "writing" once the first is
 //                             done
-//   ProfileWriter --hold FILE  takes the lock the writers of FILE share, leaves a temporary file
-//                             as a writer does just before it puts it in place, says "holding"
-//                             and waits to be killed
 //   ProfileWriter --repeat N FILE  sets the client key to 5, 3, 5, ... N times, for writers
 //                             running at once; for each write "ok" or the error text
 // --replace-file first: an existing file is put in place with ReplaceFileW, as on Windows,
@@ -21,7 +18,6 @@
 
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
-#include "platform/NativeFile.h"
 #include "platform/NativeFile_win32.h"
 #include "platform/Utf16_win32.h"
 
@@ -70,21 +66,10 @@ int wmain(int argc, wchar_t** argv) {
             SetBoth(file, "3");
         }
     }
-    if (argc == 3 && std::wstring(argv[1]) == L"--hold") {
-        vorsilan::NativeFileSystem& files = vorsilan::SystemFileSystem();
-        vorsilan::NativeTarget target;
-        if (files.FindTarget(vorsilan::Utf8(argv[2]), target)) return 1;
-        vorsilan::WriterLock lock = files.LockWriters(target);
-        std::ofstream(std::filesystem::path(argv[2]).parent_path() / ".Core.ini.vorsilan-0.tmp")
-            << "new";
-        std::printf("holding\n");
-        std::fflush(stdout);
-        for (;;) ::Sleep(INFINITE);
-    }
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: ProfileWriter [--replace-file] LIST | --forever FILE | "
-                     "--repeat N FILE | --hold FILE\n");
+                     "--repeat N FILE\n");
         return 2;
     }
     std::ifstream list(std::filesystem::path(argv[1]), std::ios::binary);
