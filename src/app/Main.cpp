@@ -119,15 +119,19 @@ void TdlgMain::UpdateCoreIni(const TIniFile& ini) {
         case 1: rate = "5"; break;  // 60 FPS: 3 : 5 = 36 : 60
         default: return;            // no selection: the file is left alone
     }
-    ini.WriteString(kSection, kClientKey, rate);
-    ini.WriteString(kSection, kServerKey, rate);
+    // Both keys in one change of the file: a crash never leaves them apart.
+    const vorsilan::IniValue keys[] = {{kSection, kClientKey, rate}, {kSection, kServerKey, rate}};
+    ini.WriteStrings(keys);
 }
 
 void TdlgMain::SaveStoredChoices() {
     RegistryScope scope(Registry);
     Registry->OpenKey(kStoreKey);
-    Registry->WriteString("Path", edKonyvtar->Text());
-    Registry->WriteString("Type", vorsilan::IntToStr(rgTipus->ItemIndex()));
+    // One save of the store for both; on Windows, two writes, the folder first
+    // (docs/settings-store.md).
+    const vorsilan::RegString choices[] = {{"Path", edKonyvtar->Text()},
+                                           {"Type", vorsilan::IntToStr(rgTipus->ItemIndex())}};
+    Registry->WriteStrings(choices);
     Registry->CloseKey();
 }
 

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
-#include <mutex>
-#include <optional>
-#include <random>
-#include <set>
 
 #include "NativeFile.h"
 
@@ -18,117 +13,26 @@
 namespace vorsilan {
 namespace {
 
-constexpr std::string_view kTemporarySuffix = ".tmp";
-constexpr std::string_view kBackupSuffix = ".old";
+// The names of our files beside a target "Core.ini" are derived from its name alone, so that a
+// write finds what killed writes left by trying a name rather than by listing the folder, whose
+// cost would grow with everything else in it: the temporary file is
+// ".Core.ini.vorsilan-<slot>.tmp", in the first of a few slots that no live writer holds, and the
+// system's replace (on Windows) keeps the old file as ".Core.ini.vorsilan.old" while it swaps them.
+constexpr int kSlots = 4;
 
-// The stems (".<name>.<process>-<count>-<random>") this process is writing under; the removal
-// of files left behind never touches them, whatever the system says of their holder.
-class InFlight {
-public:
-    explicit InFlight(std::string stem) : stem_(std::move(stem)) {
-        std::lock_guard lock(mutex_);
-        stems_.insert(stem_);
-    }
-    InFlight(const InFlight&) = delete;
-    InFlight& operator=(const InFlight&) = delete;
-    ~InFlight() {
-        std::lock_guard lock(mutex_);
-        stems_.erase(stem_);
-    }
-    static bool Holds(const std::string& stem) {
-        std::lock_guard lock(mutex_);
-        return stems_.count(stem) != 0;
-    }
-
-private:
-    std::string stem_;
-    static inline std::mutex mutex_;
-    static inline std::set<std::string> stems_;
-};
-
-// A fresh stem for our files beside target: ".<name>.<process>-<count>-<random>".
-std::string StemBeside(const NativeFileSystem& files, const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    static std::mutex randomMutex;
-    static std::mt19937 random{std::random_device{}()};
-    unsigned number = 0;
-    {
-        std::lock_guard lock(randomMutex);
-        number = static_cast<unsigned>(random() % 1000000);
-    }
+std::string OursBeside(const NativeFileSystem& files, const std::string& target,
+                       std::string_view suffix) {
     std::size_t nameStart = files.NameStart(target);
-    return target.substr(0, nameStart) + "." + target.substr(nameStart) + "." +
-           std::to_string(files.ProcessId()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(number);
+    return target.substr(0, nameStart) + "." + target.substr(nameStart) + ".vorsilan" +
+           std::string(suffix);
 }
 
-// A file of ours beside a target, by its name: which process made it, and whether it is the
-// backup of the old file (else a temporary file with new bytes).
-struct LeftFile {
-    std::string stem;
-    unsigned long process = 0;
-    bool backup = false;
-};
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+std::string TemporaryName(const NativeFileSystem& files, const std::string& target, int slot) {
+    return OursBeside(files, target, "-" + std::to_string(slot) + ".tmp");
 }
 
-// entry is ours when it is ".<name>.<digits>-<digits>-<digits>" with ".tmp" or ".old".
-std::optional<LeftFile> OursBeside(std::string_view entry, std::string_view name) {
-    LeftFile left;
-    if (entry.ends_with(kTemporarySuffix)) {
-        entry.remove_suffix(kTemporarySuffix.size());
-    } else if (entry.ends_with(kBackupSuffix)) {
-        entry.remove_suffix(kBackupSuffix.size());
-        left.backup = true;
-    } else {
-        return std::nullopt;
-    }
-    std::string_view stem = entry;
-    if (!entry.starts_with('.') || entry.size() < name.size() + 2 ||
-        entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.')
-        return std::nullopt;
-    entry.remove_prefix(name.size() + 2);
-    std::size_t first = entry.find('-');
-    std::size_t second = first == std::string_view::npos ? first : entry.find('-', first + 1);
-    if (second == std::string_view::npos || !AllDigits(entry.substr(0, first)) ||
-        !AllDigits(entry.substr(first + 1, second - first - 1)) ||
-        !AllDigits(entry.substr(second + 1)))
-        return std::nullopt;
-    auto [end, parsed] = std::from_chars(entry.data(), entry.data() + first, left.process);
-    if (parsed != std::errc{} || end != entry.data() + first) return std::nullopt;
-    left.stem = std::string(stem);
-    return left;
-}
-
-// The files of ours beside target that this process is not writing, each with its full path.
-std::vector<std::pair<std::string, LeftFile>> LeftBeside(NativeFileSystem& files,
-                                                         const std::string& target) {
-    std::size_t nameStart = files.NameStart(target);
-    const std::string folder = target.substr(0, nameStart);
-    const std::string name = target.substr(nameStart);
-    std::vector<std::string> entries;
-    std::vector<std::pair<std::string, LeftFile>> left;
-    // A folder that cannot be listed has nothing we could remove either.
-    if (files.List(folder.empty() ? "." : folder, "." + name + ".", entries)) return left;
-    std::sort(entries.begin(), entries.end());
-    for (const std::string& entry : entries) {
-        std::optional<LeftFile> ours = OursBeside(entry, name);
-        if (ours && !InFlight::Holds(folder + ours->stem))
-            left.emplace_back(folder + entry, std::move(*ours));
-    }
-    return left;
-}
-
-// Removes what killed writes left beside an existing target: temporary files with new bytes
-// that never got in place, and backups of an old file that a replace did not get to delete.
-// Each goes only where no live writer holds it. Beside a missing target a backup is the only old
-// file, and stays for ReadFileContent to move back.
-void RemoveLeftBehind(NativeFileSystem& files, const NativeTarget& target) {
-    for (const auto& [path, left] : LeftBeside(files, target.path))
-        if (!left.backup || target.exists) files.RemoveUnheld(path, left.process);
+std::string BackupName(const NativeFileSystem& files, const std::string& target) {
+    return OursBeside(files, target, ".old");
 }
 
 // Where path finds no file because a write died inside the system's replace after moving the
@@ -136,9 +40,8 @@ void RemoveLeftBehind(NativeFileSystem& files, const NativeTarget& target) {
 bool MoveBackLeftBackup(NativeFileSystem& files, const std::string& path) {
     NativeTarget target;
     if (files.FindTarget(path, target) || target.exists) return false;
-    for (const auto& [backup, left] : LeftBeside(files, target.path))
-        if (left.backup && files.MoveBack(backup, target.path, left.process)) return true;
-    return false;
+    WriterLock lock = files.LockWriters(target);
+    return files.MoveBack(BackupName(files, target.path), target.path);
 }
 
 std::error_code WriteAll(NativeFile& file, std::string_view bytes, std::uint64_t offset) {
@@ -153,14 +56,21 @@ std::error_code WriteAll(NativeFile& file, std::string_view bytes, std::uint64_t
     return {};
 }
 
+// Reads straight into one buffer of the file's size, growing it only for a file that grows.
 std::error_code ReadAll(NativeFile& file, std::string& bytes) {
-    char buffer[65536];
+    std::uint64_t size = 0;
+    if (auto error = file.Size(size)) return error;
+    std::size_t filled = 0;
+    bytes.resize(static_cast<std::size_t>(size) + 1);
     for (;;) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
         std::size_t got = 0;
-        if (auto error = file.Read(buffer, sizeof buffer, got)) return error;
-        if (got == 0) return {};
-        bytes.append(buffer, std::min(got, sizeof buffer));
+        if (auto error = file.Read(bytes.data() + filled, bytes.size() - filled, got)) return error;
+        if (got == 0) break;
+        filled += std::min(got, bytes.size() - filled);
     }
+    bytes.resize(filled);
+    return {};
 }
 
 // The fallback for a folder that takes no new file: the file is overwritten where it stands.
@@ -216,20 +126,25 @@ std::error_code ReplaceFileContent(const std::string& path, std::string_view con
     NativeFileSystem& files = CurrentFileSystem();
     NativeTarget target;
     if (auto error = files.FindTarget(path, target)) return error;
-    RemoveLeftBehind(files, target);
+    WriterLock lock = files.LockWriters(target);
 
-    std::string stem;
-    std::optional<InFlight> inFlight;
+    // The first slot whose name is free, or was taken only by a file a killed write left, which
+    // goes; a slot a live writer holds is passed over.
+    int slot = 0, tries = 0;
+    auto nextName = [&](NativeTemporary& temporary, std::error_code error) {
+        if (!files.NameTaken(error) || ++tries > 3 * kSlots) return false;
+        if (!files.RemoveUnheld(temporary.name) && ++slot == kSlots) return false;
+        temporary.name = TemporaryName(files, target.path, slot);
+        return true;
+    };
     NativeTemporary temporary;
+    temporary.name = TemporaryName(files, target.path, slot);
     std::error_code error;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        stem = StemBeside(files, target.path);
-        inFlight.emplace(stem);
-        temporary = {};
-        temporary.name = stem + std::string(kTemporarySuffix);
+    do {
+        temporary.file.reset();
+        temporary.unnamed = false;
         error = files.CreateTemporary(target, temporary);
-        if (!error || !files.NameTaken(error)) break;
-    }
+    } while (error && nextName(temporary, error));
     if (error) {
         if (target.exists && files.TakesNoNewFile(error))
             return RewriteInPlace(files, target, content, previous);
@@ -242,9 +157,12 @@ std::error_code ReplaceFileContent(const std::string& path, std::string_view con
     };
     if (auto failure = WriteAll(*temporary.file, content, 0)) return fail(failure);
     if (auto failure = temporary.file->Flush()) return fail(failure);
-    if (auto failure = files.Replace(target, temporary, stem + std::string(kBackupSuffix)))
-        return fail(failure);
-    return {};
+    const std::string backup = BackupName(files, target.path);
+    for (;;) {
+        error = files.Replace(target, temporary, backup);
+        if (!error) return {};
+        if (!temporary.unnamed || !nextName(temporary, error)) return fail(error);
+    }
 }
 
 // The seam.

@@ -165,9 +165,9 @@ constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 
 // The edit of a UTF-16 file, unit for unit: every byte outside the splice stays, and the added
-// text is in the file's byte order.
-std::error_code EditUtf16(std::string_view content, std::string_view section, std::string_view key,
-                          std::string_view value, std::string& edited) {
+// text is in the file's byte order. The splice is given in bytes.
+std::error_code PlanUtf16(std::string_view content, std::string_view section, std::string_view key,
+                          std::string_view value, Splice& bytes) {
     const Utf16Text text{content.starts_with(kUtf16BeBom), content.substr(2)};
     // Readers part ways over half a unit at the end (Wine's reads a byte past it).
     if (text.units.size() % 2 != 0) return std::make_error_code(std::errc::illegal_byte_sequence);
@@ -181,16 +181,13 @@ std::error_code EditUtf16(std::string_view content, std::string_view section, st
     // the other way by another.
     if (PlanEdit(text.Shadow(true), section, key, value, folded) || folded != splice)
         return std::make_error_code(std::errc::illegal_byte_sequence);
-    const std::size_t pos = 2 + 2 * splice.pos, end = pos + 2 * splice.length;
-    edited = std::string(content.substr(0, pos)) + text.Encode(splice.text) +
-             std::string(content.substr(end));
+    bytes = {2 + 2 * splice.pos, 2 * splice.length, text.Encode(splice.text)};
     return {};
 }
 
-}  // namespace
-
-std::error_code WithIniValue(std::string_view content, std::string_view section,
-                             std::string_view key, std::string_view value, std::string& edited) {
+// The one change that sets key = value in content, in bytes.
+std::error_code PlanValue(std::string_view content, std::string_view section, std::string_view key,
+                          std::string_view value, Splice& bytes) {
     section = TrimIniBlanks(section);
     key = TrimIniBlanks(key);
     if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value))
@@ -203,27 +200,67 @@ std::error_code WithIniValue(std::string_view content, std::string_view section,
         return std::make_error_code(std::errc::invalid_argument);
 
     if (content.starts_with(kUtf16LeBom) || content.starts_with(kUtf16BeBom))
-        return EditUtf16(content, section, key, value, edited);
+        return PlanUtf16(content, section, key, value, bytes);
+    return PlanEdit(content, section, key, value, bytes);
+}
+
+// content with the splice made, copied once.
+std::string Spliced(std::string_view content, const Splice& splice) {
+    std::string edited;
+    edited.reserve(content.size() - splice.length + splice.text.size());
+    edited.append(content.substr(0, splice.pos))
+        .append(splice.text)
+        .append(content.substr(splice.pos + splice.length));
+    return edited;
+}
+
+}  // namespace
+
+std::error_code WithIniValue(std::string_view content, std::string_view section,
+                             std::string_view key, std::string_view value, std::string& edited) {
     Splice splice;
-    if (auto error = PlanEdit(content, section, key, value, splice)) return error;
-    edited = std::string(content.substr(0, splice.pos)) + splice.text +
-             std::string(content.substr(splice.pos + splice.length));
+    if (auto error = PlanValue(content, section, key, value, splice)) return error;
+    edited = Spliced(content, splice);
     return {};
 }
 
-std::error_code TIniFile::ReplaceValue(const std::string& path, std::string_view section,
-                                       std::string_view key, std::string_view value) {
+// The first edit copies the text once; each further one is made in that copy, where a value of
+// the same length moves no other byte.
+std::error_code WithIniValues(std::string_view content, std::span<const IniValue> values,
+                              std::string& edited) {
+    std::string result;
+    if (values.empty()) result = content;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const IniValue& value = values[i];
+        Splice splice;
+        std::string_view current = i == 0 ? content : std::string_view(result);
+        if (auto error = PlanValue(current, value.section, value.key, value.value, splice))
+            return error;
+        if (i == 0)
+            result = Spliced(content, splice);
+        else
+            result.replace(splice.pos, splice.length, splice.text);
+    }
+    edited = std::move(result);
+    return {};
+}
+
+std::error_code TIniFile::ReplaceValues(const std::string& path, std::span<const IniValue> values) {
     FileContent current;
     if (auto error = ReadFileContent(path, current)) return error;
     std::string edited;
-    if (auto error = WithIniValue(current.bytes, section, key, value, edited)) return error;
+    if (auto error = WithIniValues(current.bytes, values, edited)) return error;
     return ReplaceFileContent(path, edited, current.bytes);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key,
                            std::string_view value) const {
-    if (WriteValue(section, key, value))
-        throw Exception(Format("Unable to write to %s", fileName_));
+    const IniValue one[] = {{section, key, value}};
+    WriteStrings(one);
+}
+
+void TIniFile::WriteStrings(std::span<const IniValue> values) const {
+    if (WriteValues(values)) throw Exception(Format("Unable to write to %s", fileName_));
 }
 
 }  // namespace vorsilan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -27,8 +28,20 @@ namespace vorsilan {
 std::error_code WithIniValue(std::string_view content, std::string_view section,
                              std::string_view key, std::string_view value, std::string& edited);
 
+// One key = value of a section, for setting several in one change.
+struct IniValue {
+    std::string_view section, key, value;
+};
+
+// Sets edited to content with each of values set in turn: exactly the bytes that WithIniValue
+// for the first, then for the next on its result and so on, would give. Fails as WithIniValue
+// does for the first value it cannot set, leaving edited as it was.
+std::error_code WithIniValues(std::string_view content, std::span<const IniValue> values,
+                              std::string& edited);
+
 // Writes values into one INI file, named in host form. Creating or destroying it touches no
-// file; each WriteString reads the file afresh, edits it and replaces it crash-safely.
+// file; each WriteString or WriteStrings reads the file afresh, edits it and replaces it
+// crash-safely, once.
 class TIniFile {
 public:
     explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -43,16 +56,19 @@ public:
     // not write the file itself (VirtualStore.h). Throws Exception "Unable to write to <file
     // name>" when the file cannot be edited safely or written; the file is then unchanged.
     void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
+    // Sets every one of values in one change of the file: one read, the edits in their order
+    // (WithIniValues), one crash-safe replace. The file ends as WriteString for each in turn
+    // would leave it, but it holds either all of them or none: a write killed on the way, or
+    // one that fails, leaves it as it was. Throws as WriteString does.
+    void WriteStrings(std::span<const IniValue> values) const;
 
 private:
-    // The platform part: which file gets the value (the POSIX build translates the name through
-    // the Wine prefix's drives, the Windows build follows the virtual store).
-    std::error_code WriteValue(std::string_view section, std::string_view key,
-                               std::string_view value) const;
-    // One read-modify-replace of the file at native path, with WithIniValue and
+    // The platform part: which file gets the values (the POSIX build translates the name
+    // through the Wine prefix's drives, the Windows build follows the virtual store).
+    std::error_code WriteValues(std::span<const IniValue> values) const;
+    // One read-modify-replace of the file at native path, with WithIniValues and
     // ReplaceFileContent (FileContent.h); both builds write every value through here.
-    static std::error_code ReplaceValue(const std::string& path, std::string_view section,
-                                        std::string_view key, std::string_view value);
+    static std::error_code ReplaceValues(const std::string& path, std::span<const IniValue> values);
 
     std::string fileName_;
 };

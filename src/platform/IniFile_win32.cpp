@@ -25,16 +25,15 @@ void CreateFoldersAbove(const std::wstring& copy) {
 
 // The host, a 32-bit program without an execution level, reads its Core.ini as Windows'
 // file virtualization gives it to a standard user: from the user's copy when that exists, else
-// from the file itself. The value goes into that same file, and only into it: the real file,
+// from the file itself. The values go into that same file, and only into it: the real file,
 // where a copy shadows it, is what other users and elevated runs read, and stays theirs. Where
 // the real file may not be written by this user, the copy is made from it first, as Windows
 // makes it for the host. A read-only file stays a failure: that is its owner's own choice.
-std::error_code TIniFile::WriteValue(std::string_view section, std::string_view key,
-                                     std::string_view value) const {
+std::error_code TIniFile::WriteValues(std::span<const IniValue> values) const {
     const std::string copy = UserCopyPath(fileName_);
     const std::wstring wideCopy = Wide(copy);
-    if (!copy.empty() && IsFile(wideCopy)) return ReplaceValue(copy, section, key, value);
-    std::error_code error = ReplaceValue(fileName_, section, key, value);
+    if (!copy.empty() && IsFile(wideCopy)) return ReplaceValues(copy, values);
+    std::error_code error = ReplaceValues(fileName_, values);
     // Only a refusal of access makes the copy: a full disk or a file another program holds is
     // no reason for the host to read another file from now on.
     if (!error || copy.empty() || error != SystemError(ERROR_ACCESS_DENIED)) return error;
@@ -45,7 +44,7 @@ std::error_code TIniFile::WriteValue(std::string_view section, std::string_view 
     CreateFoldersAbove(wideCopy);
     bool copied = IsFile(file);
     if (copied && !::CopyFileW(file.c_str(), wideCopy.c_str(), TRUE)) return LastError();
-    if (std::error_code copyError = ReplaceValue(copy, section, key, value)) {
+    if (std::error_code copyError = ReplaceValues(copy, values)) {
         if (copied) ::DeleteFileW(wideCopy.c_str());  // nothing shadows the real file after all
         return copyError;
     }

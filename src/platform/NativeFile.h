@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace vorsilan {
 
@@ -27,6 +26,8 @@ public:
                                     std::size_t& written) = 0;
     // Makes the file size bytes long; growing reserves the space where the system can.
     virtual std::error_code Resize(std::uint64_t size) = 0;
+    // The file's size in bytes, for reading it whole into one buffer.
+    virtual std::error_code Size(std::uint64_t& size) = 0;
     // Has the system put the written bytes on the disk.
     virtual std::error_code Flush() = 0;
     // Closes the file, reporting what only the close reports; idempotent.
@@ -41,13 +42,17 @@ struct NativeTarget {
     bool exists = false;
 };
 
-// A temporary file, created beside its target. name is where it goes while it is put in place;
-// on Linux it has no name before that (unnamed is then true).
+// A temporary file, created beside its target. name is where it goes while it is put in place, one
+// of the few names the writer derives from the target's; on Linux it has no name before that
+// (unnamed is then true).
 struct NativeTemporary {
     std::unique_ptr<NativeFile> file;
     std::string name;
     bool unnamed = false;
 };
+
+// What LockWriters returns: the lock, given up when it goes; null for none.
+using WriterLock = std::unique_ptr<void, void (*)(void*)>;
 
 class NativeFileSystem {
 public:
@@ -64,34 +69,35 @@ public:
     // The target's permissions are given to it where the system does not keep them itself.
     virtual std::error_code CreateTemporary(const NativeTarget& target,
                                             NativeTemporary& temporary) = 0;
-    // Whether CreateTemporary's error means the name is taken, or that the folder takes no new
-    // file (access refused), in which case a writable target is rewritten in place.
+    // Whether CreateTemporary's (or, naming an unnamed file, Replace's) error means the name is
+    // taken, or that the folder takes no new file (access refused), in which case a writable
+    // target is rewritten in place.
     virtual bool NameTaken(std::error_code error) const = 0;
     virtual bool TakesNoNewFile(std::error_code error) const = 0;
     // Opens the existing target for writing in place, other programs reading it meanwhile.
     virtual std::error_code OpenInPlace(const NativeTarget& target,
                                         std::unique_ptr<NativeFile>& file) = 0;
     // Puts the written and flushed temporary file in place of target in one step, closing it.
-    // backup is a free name beside target where the system's replace needs one for the old file.
-    // On failure target keeps its old bytes (under the backup name only where the system's
-    // replace moved it there and even the move back failed); the temporary file is left to
-    // Discard.
+    // backup is the name beside target where the system's replace needs one for the old file;
+    // what an earlier write left under it is removed first. On failure target keeps its old
+    // bytes (under the backup name only where the system's replace moved it there and even the
+    // move back failed); the temporary file is left to Discard. An unnamed file whose name is
+    // taken stays unnamed, and the call may be made again with another name.
     virtual std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
                                     const std::string& backup) = 0;
     // Closes and removes the temporary file after a failure.
     virtual void Discard(NativeTemporary& temporary) = 0;
 
-    // The names in folder that start with prefix.
-    virtual std::error_code List(const std::string& folder, std::string_view prefix,
-                                 std::vector<std::string>& names) = 0;
-    // Removes a file of ours that an earlier write left behind, unless a live writer (process,
-    // the one its name was made by) holds it; true when it is gone.
-    virtual bool RemoveUnheld(const std::string& path, unsigned long process) = 0;
+    // Keeps every other writer of ours away from target's files of ours while the returned
+    // object lives, where holding each file is not enough to tell a live writer's from one a
+    // killed write left (Windows: a writer closes its temporary file before the system's
+    // replace opens it). Null where it is (POSIX: each writer holds its file's lock).
+    virtual WriterLock LockWriters(const NativeTarget& target) = 0;
+    // Removes a file of ours that an earlier write left behind, unless a live writer holds it;
+    // true when it is gone.
+    virtual bool RemoveUnheld(const std::string& path) = 0;
     // Moves a backup left behind back to target, where target has no file; true when done.
-    virtual bool MoveBack(const std::string& backup, const std::string& target,
-                          unsigned long process) = 0;
-    // This process's id, for the names of its files.
-    virtual unsigned long ProcessId() const = 0;
+    virtual bool MoveBack(const std::string& backup, const std::string& target) = 0;
     // Where a name starts in a native path: after its last separator.
     virtual std::size_t NameStart(const std::string& path) const = 0;
 };
@@ -127,6 +133,7 @@ public:
         return inner_->WriteAt(offset, bytes, written);
     }
     std::error_code Resize(std::uint64_t size) override { return inner_->Resize(size); }
+    std::error_code Size(std::uint64_t& size) override { return inner_->Size(size); }
     std::error_code Flush() override { return inner_->Flush(); }
     std::error_code Close() override { return inner_->Close(); }
     NativeFile& Native() override { return inner_->Native(); }
@@ -162,18 +169,13 @@ public:
         return inner_.Replace(target, temporary, backup);
     }
     void Discard(NativeTemporary& temporary) override { inner_.Discard(temporary); }
-    std::error_code List(const std::string& folder, std::string_view prefix,
-                         std::vector<std::string>& names) override {
-        return inner_.List(folder, prefix, names);
+    WriterLock LockWriters(const NativeTarget& target) override {
+        return inner_.LockWriters(target);
     }
-    bool RemoveUnheld(const std::string& path, unsigned long process) override {
-        return inner_.RemoveUnheld(path, process);
+    bool RemoveUnheld(const std::string& path) override { return inner_.RemoveUnheld(path); }
+    bool MoveBack(const std::string& backup, const std::string& target) override {
+        return inner_.MoveBack(backup, target);
     }
-    bool MoveBack(const std::string& backup, const std::string& target,
-                  unsigned long process) override {
-        return inner_.MoveBack(backup, target, process);
-    }
-    unsigned long ProcessId() const override { return inner_.ProcessId(); }
     std::size_t NameStart(const std::string& path) const override { return inner_.NameStart(path); }
 
 protected:

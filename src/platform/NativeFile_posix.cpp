@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -55,6 +54,12 @@ public:
         }
         return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? std::error_code{} : LastError();
     }
+    std::error_code Size(std::uint64_t& size) override {
+        struct stat status = {};
+        if (::fstat(fd_, &status) != 0) return LastError();
+        size = static_cast<std::uint64_t>(status.st_size);
+        return {};
+    }
     std::error_code Flush() override { return ::fsync(fd_) == 0 ? std::error_code{} : LastError(); }
     // Closes now and reports whether the close itself succeeded (it can report a late write error).
     std::error_code Close() override {
@@ -108,12 +113,13 @@ void FlushFolder(const std::string& folder) {
 }
 
 // Opens a file of ours that an earlier write left, locked as its writer would hold it; -1 when
-// it is gone or a live writer holds it.
+// it is gone (errno ENOENT) or a live writer holds it, or its name now leads to another file.
 int OpenUnheld(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !NameLeadsTo(path, fd)) {
         ::close(fd);
+        errno = EWOULDBLOCK;
         return -1;
     }
     return fd;
@@ -204,9 +210,13 @@ public:
     }
 
     // The file is named beside the target only now, still locked, and renamed over it at once.
+    // A name taken (EEXIST) leaves it unnamed, for the writer to try another.
     std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
-                            const std::string&) override {
+                            const std::string& backup) override {
         PosixFile& file = Posix(*temporary.file);
+        // No replace here makes a backup, but a Windows writer may have left one (a folder
+        // shared with Windows); beside a missing target it is the only old file, and stays.
+        if (target.exists) RemoveUnheld(backup);
         if (temporary.unnamed) {
             const std::string self = "/proc/self/fd/" + std::to_string(file.Fd());
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.name.c_str(),
@@ -226,28 +236,22 @@ public:
         if (temporary.file) (void)temporary.file->Close();
     }
 
-    std::error_code List(const std::string& folder, std::string_view prefix,
-                         std::vector<std::string>& names) override {
-        DIR* dir = ::opendir(folder.c_str());
-        if (!dir) return LastError();
-        while (const dirent* entry = ::readdir(dir))
-            if (std::string_view(entry->d_name).starts_with(prefix))
-                names.emplace_back(entry->d_name);
-        ::closedir(dir);
-        return {};
+    // Each writer holds its own file's lock, which is all another needs to know.
+    WriterLock LockWriters(const NativeTarget&) override {
+        return {nullptr, [](void*) {}};
     }
 
     // A writer holds its lock while the file is named; a file nobody holds is one a killed
     // write left behind.
-    bool RemoveUnheld(const std::string& path, unsigned long) override {
+    bool RemoveUnheld(const std::string& path) override {
         int fd = OpenUnheld(path);
-        if (fd < 0) return false;
+        if (fd < 0) return errno == ENOENT;
         bool removed = ::unlink(path.c_str()) == 0;
         ::close(fd);
         return removed;
     }
 
-    bool MoveBack(const std::string& backup, const std::string& target, unsigned long) override {
+    bool MoveBack(const std::string& backup, const std::string& target) override {
         int fd = OpenUnheld(backup);
         if (fd < 0) return false;
         // A link fails where the target has come back meanwhile, and then nothing is moved.
@@ -257,8 +261,6 @@ public:
         if (moved) FlushFolder(FolderOf(target));
         return moved;
     }
-
-    unsigned long ProcessId() const override { return static_cast<unsigned long>(::getpid()); }
 
     std::size_t NameStart(const std::string& path) const override {
         auto slash = path.rfind('/');

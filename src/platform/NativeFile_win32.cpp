@@ -1,6 +1,7 @@
 #include "NativeFile_win32.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "FullPath_win32.h"
 #include "LastError_win32.h"
@@ -45,6 +46,12 @@ public:
     std::error_code Resize(std::uint64_t size) override {
         if (auto error = Seek(size)) return error;
         return ::SetEndOfFile(handle_) ? std::error_code{} : LastError();
+    }
+    std::error_code Size(std::uint64_t& size) override {
+        LARGE_INTEGER bytes;
+        if (!::GetFileSizeEx(handle_, &bytes)) return LastError();
+        size = static_cast<std::uint64_t>(bytes.QuadPart);
+        return {};
     }
     std::error_code Flush() override {
         return ::FlushFileBuffers(handle_) ? std::error_code{} : LastError();
@@ -98,14 +105,22 @@ std::error_code FinalPath(HANDLE file, std::wstring& path) {
     }
 }
 
-// Whether the process of that id still runs: a writer of ours that may be between closing its
-// temporary file and putting it in place, which no share mode can keep others from deleting.
-bool ProcessRuns(unsigned long id) {
-    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
-    if (!process) return ::GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours to ask
-    bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return runs;
+// The name of the lock of the writers of target: one per file, the same in every process of the
+// session, and gone with the last process that holds it, so that a killed writer leaves none.
+std::wstring WriterLockName(const std::string& target) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the name, letters in one case
+    for (wchar_t unit : Wide(target)) {
+        if (unit >= L'a' && unit <= L'z') unit = static_cast<wchar_t>(unit - L'a' + L'A');
+        hash = (hash ^ static_cast<std::uint16_t>(unit)) * 1099511628211ull;
+    }
+    std::wstring name = L"Local\\vorsilan-writer-";
+    for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 15];
+    return name;
+}
+
+void ReleaseWriterLock(void* mutex) {
+    ::ReleaseMutex(static_cast<HANDLE>(mutex));
+    ::CloseHandle(static_cast<HANDLE>(mutex));
 }
 
 class WindowsFiles final : public NativeFileSystem {
@@ -214,43 +229,34 @@ public:
         ::DeleteFileW(Wide(temporary.name).c_str());
     }
 
-    std::error_code List(const std::string& folder, std::string_view prefix,
-                         std::vector<std::string>& names) override {
-        std::wstring pattern = Wide(folder);
-        if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
-        pattern += Wide(prefix) + L"*";
-        WIN32_FIND_DATAW found;
-        HANDLE find = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr, 0);
-        if (find == INVALID_HANDLE_VALUE) {
-            std::error_code error = LastError();
-            return Is(error, ERROR_FILE_NOT_FOUND) ? std::error_code{} : error;
+    // A writer closes its temporary file before the system's replace opens it, and no share
+    // mode keeps others from deleting it then; so every writer of the file holds one named
+    // mutex from before it makes the file until the file is in place. One whose writer was
+    // killed is abandoned, which counts as taken.
+    WriterLock LockWriters(const NativeTarget& target) override {
+        HANDLE mutex = ::CreateMutexW(nullptr, FALSE, WriterLockName(target.path).c_str());
+        if (!mutex) return {nullptr, [](void*) {}};  // without it, at worst as before: no wait
+        DWORD waited = ::WaitForSingleObject(mutex, INFINITE);
+        if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+            ::CloseHandle(mutex);
+            return {nullptr, [](void*) {}};
         }
-        do {
-            std::string name = Utf8(found.cFileName);
-            // The pattern matches short names too, and letters in any case.
-            if (name.starts_with(prefix)) names.push_back(std::move(name));
-        } while (::FindNextFileW(find, &found));
-        ::FindClose(find);
-        return {};
+        return {mutex, ReleaseWriterLock};
     }
 
-    // A live writer holds its temporary file open without delete sharing, which makes the delete
-    // fail, and is still running while it puts the file in place.
-    bool RemoveUnheld(const std::string& path, unsigned long process) override {
-        if (process != ::GetCurrentProcessId() && ProcessRuns(process)) return false;
-        return ::DeleteFileW(Wide(path).c_str()) != 0;
+    // Under the writers' lock, a file of ours is a live writer's only while that writer has it
+    // open, without sharing its deletion, which makes the delete fail.
+    bool RemoveUnheld(const std::string& path) override {
+        if (::DeleteFileW(Wide(path).c_str())) return true;
+        DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     }
 
-    bool MoveBack(const std::string& backup, const std::string& target,
-                  unsigned long process) override {
-        if (process != ::GetCurrentProcessId() && ProcessRuns(process)) return false;
+    bool MoveBack(const std::string& backup, const std::string& target) override {
         // Without MOVEFILE_REPLACE_EXISTING: a file that came back meanwhile stays.
         return ::MoveFileExW(Wide(backup).c_str(), Wide(target).c_str(), MOVEFILE_WRITE_THROUGH) !=
                0;
     }
-
-    unsigned long ProcessId() const override { return ::GetCurrentProcessId(); }
 
     std::size_t NameStart(const std::string& path) const override {
         auto cut = path.find_last_of("\\/");
@@ -273,6 +279,8 @@ private:
     // swap is done: without one, ERROR_UNABLE_TO_MOVE_REPLACEMENT would mean the target is gone.
     std::error_code ReplaceExisting(const std::wstring& target, const std::wstring& temporary,
                                     const std::wstring& backup) {
+        // What a killed write left under the backup name is a stray copy of an old file.
+        ::DeleteFileW(backup.c_str());
         if (replaceFile_(target.c_str(), temporary.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
             // The new bytes are in place; a backup that will not go is only a stray file.
             ::DeleteFileW(backup.c_str());

@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include <algorithm>
+
 #include "Exception.h"
 #include "TextUtil.h"
 
@@ -65,8 +67,16 @@ std::string TRegistry::ReadString(const std::string& name) const {
 }
 
 void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    if (!HasCurrentKey() || SystemWriteString(name, value))
-        throw ERegistryException(Format("Failed to set data for '%s'", name));
+    const RegString one[] = {{name, value}};
+    WriteStrings(one);
+}
+
+void TRegistry::WriteStrings(std::span<const RegString> values) {
+    if (values.empty()) return;
+    std::size_t failed = 0;
+    if (!HasCurrentKey() || SystemWriteStrings(values, failed))
+        throw ERegistryException(Format("Failed to set data for '%s'",
+                                        values[std::min(failed, values.size() - 1)].name));
 }
 
 void TRegistry::CloseKey() {

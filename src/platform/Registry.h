@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -16,6 +17,11 @@ enum class RootKey : std::uint32_t {
     LocalMachine = 0x80000002,
     Users = 0x80000003,
     CurrentConfig = 0x80000005,
+};
+
+// One string value to store, by name.
+struct RegString {
+    std::string name, value;
 };
 
 // The root's name, e.g. "HKEY_LOCAL_MACHINE".
@@ -65,6 +71,12 @@ public:
     // Stores a REG_SZ value in the open key. Throws "Failed to set data for '<name>'" when no
     // key is open, the key is gone, or the registry cannot be written.
     void WriteString(const std::string& name, const std::string& value);
+    // Stores REG_SZ values in the open key, in their order, as WriteString for each in turn
+    // would; where the registry is the store file (POSIX), all of them in one save, so that the
+    // store holds either all of them or none. On Windows each value is a write of its own, and
+    // the values before the one that failed stay written. Throws "Failed to set data for
+    // '<name>'" for the first value not stored.
+    void WriteStrings(std::span<const RegString> values);
     // Closes the open key; nothing when none is open.
     void CloseKey();
 
@@ -93,8 +105,9 @@ private:
         RegValue value;
     };
     ValueLookup SystemLookUpValue(const std::string& name) const;
-    // Stores a REG_SZ value, its terminating NUL included, in the open key.
-    std::error_code SystemWriteString(const std::string& name, const std::string& value);
+    // Stores REG_SZ values, each with its terminating NUL, in the open key, in order; on failure
+    // failed is the index of the first value not stored.
+    std::error_code SystemWriteStrings(std::span<const RegString> values, std::size_t& failed);
     // Closes the open key without flushing; nothing when none is open.
     void SystemCloseKey();
 

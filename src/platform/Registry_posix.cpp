@@ -67,11 +67,19 @@ TRegistry::ValueLookup TRegistry::SystemLookUpValue(const std::string& name) con
     return lookup;
 }
 
-std::error_code TRegistry::SystemWriteString(const std::string& name, const std::string& value) {
+// Every value goes into the file in one save: the store never holds some of them alone.
+std::error_code TRegistry::SystemWriteStrings(std::span<const RegString> values,
+                                              std::size_t& failed) {
+    failed = 0;
     if (!open_) return NoSuchEntry();
     std::string key = FullPath(root_, currentPath_);
     return system_->store.Update(RegistryStore::WhenMissing::Fail, [&](RegFile& file) {
-        return file.SetValue(key, name, {RegType::Sz, value + '\0'});
+        for (failed = 0; failed < values.size(); ++failed)
+            if (auto error = file.SetValue(key, values[failed].name,
+                                           {RegType::Sz, values[failed].value + '\0'}))
+                return error;
+        failed = 0;  // a save that fails stores none of them
+        return std::error_code{};
     });
 }
 

@@ -248,24 +248,31 @@ TRegistry::ValueLookup TRegistry::SystemLookUpValue(const std::string& name) con
     return result;
 }
 
-std::error_code TRegistry::SystemWriteString(const std::string& name, const std::string& value) {
-    System& open = *system_;
-    HKEY target = open.machine;
-    if (!open.copyPath.empty()) {
-        if (!open.copy) {
-            LONG status = CreateCopy(open.copyPath, &open.copy);
-            if (status != ERROR_SUCCESS) {
-                open.copy = nullptr;
-                return SystemError(status);
+// Each value is a registry write of its own: Windows has no way to store two at once.
+std::error_code TRegistry::SystemWriteStrings(std::span<const RegString> values,
+                                              std::size_t& failed) {
+    auto writeOne = [](System& open, const std::string& name, const std::string& value) {
+        HKEY target = open.machine;
+        if (!open.copyPath.empty()) {
+            if (!open.copy) {
+                LONG status = CreateCopy(open.copyPath, &open.copy);
+                if (status != ERROR_SUCCESS) {
+                    open.copy = nullptr;
+                    return SystemError(status);
+                }
             }
+            target = open.copy;
         }
-        target = open.copy;
-    }
-    if (!target) return SystemError(ERROR_INVALID_HANDLE);
-    std::wstring text = Wide(value);
-    return SystemError(::RegSetValueExW(target, Wide(name).c_str(), 0, REG_SZ,
-                                        reinterpret_cast<const BYTE*>(text.c_str()),
-                                        static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))));
+        if (!target) return SystemError(ERROR_INVALID_HANDLE);
+        std::wstring text = Wide(value);
+        return SystemError(::RegSetValueExW(
+            target, Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))));
+    };
+    for (failed = 0; failed < values.size(); ++failed)
+        if (auto error = writeOne(*system_, values[failed].name, values[failed].value))
+            return error;
+    return {};
 }
 
 void TRegistry::SystemCloseKey() {

@@ -2,6 +2,7 @@
 // fails to flush, folders and files without permission, links, and very large files. Each case
 // checks that the file was either edited exactly or left byte for byte as it was, with the right
 // error.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/audit.h>
@@ -27,6 +28,7 @@
 #include "platform/Exception.h"
 #include "platform/FileExists.h"
 #include "platform/IniFile.h"
+#include "platform/NativeFile.h"
 #include "platform/Registry.h"
 #include "platform/RegistryStore.h"
 #include "support/CoreIni.h"
@@ -145,6 +147,57 @@ bool BecomeNobody() {
     if (::geteuid() != 0) return true;
     return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
+
+// Kills this process with SIGSYS at its first listing of a folder (getdents64, getdents). Only
+// a child may call it. False when the system refuses the filter.
+bool KillAtAnyListing() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_getdents
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getdents, 1, 0),
+#else
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getdents64, 1, 0),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_getdents64, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+constexpr const char* kServer = "net_mdm_server_send_every";
+
+// What OK writes once the dialog has its folder and rate, with the same calls: both keys in one
+// change of Core.ini, then Path and Type in one save of the store. 1 when both succeed.
+int OkOutcome(const std::string& hostName, const std::string& store, const char* rate,
+              const std::string& path, const char* type) {
+    std::string error = ErrorText([&] {
+        const IniValue keys[] = {{kSection, kClient, rate}, {kSection, kServer, rate}};
+        TIniFile(hostName).WriteStrings(keys);
+        TRegistry registry{RegistryStore(store)};
+        registry.SetRootKey(RootKey::LocalMachine);
+        registry.OpenKey("\\Software\\Harvask");
+        const RegString choices[] = {{"Path", path}, {"Type", type}};
+        registry.WriteStrings(choices);
+    });
+    return error == test::kNoError ? 1 : 0;
+}
+
+// Path and Type as the store holds them.
+std::pair<std::string, std::string> StoredChoices(const std::string& store) {
+    TRegistry registry{RegistryStore(store)};
+    registry.SetRootKey(RootKey::LocalMachine);
+    registry.OpenKey("\\Software\\Harvask");
+    return {registry.ReadString("Path"), registry.ReadString("Type")};
+}
+
+const std::string kStoreText =
+    "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Harvask]\n\"Path\"=\"c:\\\\a\"\n\"Type\"=\"0\"\n";
 
 class FaultInjection : public ::testing::Test {
 protected:
@@ -465,6 +518,224 @@ TEST_F(FaultInjection, TwoWritersAtOnceEachLeaveAWholeFile) {
     std::string now = ReadBytes(CoreIni());
     EXPECT_TRUE(now == three || now == five) << now.size();
     EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"});
+}
+
+// OK killed at random moments: the code OK runs, both keys of a large Core.ini in one change and
+// Path and Type in one save of the store, over and over in a child that each round kills at a
+// random moment, as a crash or a logout would. After every kill both keys hold the old rate or
+// both the new, every other byte is as it was, and the store holds the old Path and Type or the
+// new ones; after one more OK nothing is left beside Core.ini. With unnamed temporary files and,
+// where the file system refuses them, named ones.
+class KilledOks : public FaultInjection, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KilledOks, LeaveBothKeysAndBothChoicesOldOrNew) {
+    const bool unnamed = GetParam();
+    if (!unnamed && InChild([] { return RefuseUnnamedFiles() ? 0 : 1; }) != 0)
+        GTEST_SKIP() << "this system refuses seccomp filters";
+    const std::string filler = std::string(1024 * 1024, ';') + "\r\n";
+    auto text = [&](const char* rate) {
+        return "[VIDEO]\r\nfps=60\r\n\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every = " +
+               std::string(rate) + "\r\n" + filler + "net_mdm_server_send_every=" + rate +
+               "\r\n\r\n[OTHER]\r\nx=1\r\n";
+    };
+    const std::string three = text("3"), five = text("5");
+    const std::string store = dir_ / "registry.reg";
+    WriteBytes(CoreIni(), three);
+    WriteBytes(store, kStoreText);
+    const std::pair<std::string, std::string> oldChoices{"c:\\a", "0"}, newChoices{"c:\\b", "1"};
+    std::mt19937 random(std::random_device{}());
+    const int rounds = 150;
+    int apart = 0, halfSaved = 0;
+    for (int round = 0; round < rounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!unnamed && !RefuseUnnamedFiles()) ::_exit(97);
+            (void)!::write(ready[1], "w", 1);
+            for (;;) {
+                OkOutcome(HostName(), store, "5", newChoices.first, "1");
+                OkOutcome(HostName(), store, "3", oldChoices.first, "0");
+            }
+        }
+        ::close(ready[1]);
+        char begun = 0;
+        (void)!::read(ready[0], &begun, 1);
+        ::close(ready[0]);
+        // A random moment: some reads of Core.ini while OK goes on.
+        for (int reads = static_cast<int>(random() % 6); reads > 0; --reads)
+            (void)ReadBytes(CoreIni());
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        std::string now = ReadBytes(CoreIni());
+        if (now != three && now != five) ++apart;
+        ASSERT_TRUE(now == three || now == five) << "round " << round << ": keys apart";
+        auto choices = StoredChoices(store);
+        if (choices != oldChoices && choices != newChoices) ++halfSaved;
+        ASSERT_TRUE(choices == oldChoices || choices == newChoices)
+            << "round " << round << ": " << choices.first << " with " << choices.second;
+    }
+    EXPECT_EQ(apart + halfSaved, 0);
+    std::printf("%s temporary files: %d killed OKs, keys apart %d times, store half-saved %d\n",
+                unnamed ? "unnamed" : "named", rounds, apart, halfSaved);
+    EXPECT_EQ(OkOutcome(HostName(), store, "3", oldChoices.first, "0"), 1);
+    EXPECT_EQ(ReadBytes(CoreIni()), three);
+    EXPECT_EQ(StoredChoices(store), oldChoices);
+    EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"})
+        << "after one more OK, nothing is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultInjection, KilledOks, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
+
+// A write costs the same in a folder of many files as in an empty one: it lists no folder (the
+// child dies at its first listing), and still removes what each kind of killed write left, by
+// the names it derives: a temporary file (a named one being written, or one killed between
+// being named and renamed), a backup beside Core.ini, and a backup beside a missing Core.ini,
+// which is moved back.
+TEST_F(FaultInjection, AWriteListsNoFolderAndStillRemovesWhatKilledWritesLeft) {
+    const std::string store = dir_ / "registry.reg";
+    WriteBytes(store, kStoreText);
+    std::vector<std::string> others;
+    for (int i = 0; i < 2000; ++i) {
+        others.push_back("replay-" + std::to_string(1000 + i) + ".rpy");
+        WriteBytes(host_ + "/" + others.back(), "");
+    }
+    std::vector<std::string> expected = others;
+    expected.push_back("Core.ini");
+    std::sort(expected.begin(), expected.end());
+    struct Row {
+        const char* what;
+        std::vector<std::string> left;  // files of ours a killed write left
+        bool coreIniThere;
+    } rows[] = {
+        {"nothing left", {}, true},
+        {"a temporary file", {".Core.ini.vorsilan-0.tmp"}, true},
+        {"temporary files in two slots",
+         {".Core.ini.vorsilan-0.tmp", ".Core.ini.vorsilan-1.tmp"},
+         true},
+        {"a backup beside Core.ini", {".Core.ini.vorsilan.old"}, true},
+        // A missing Core.ini is looked for in every letter case, which does read the folder.
+        {"a backup beside a missing Core.ini", {".Core.ini.vorsilan.old"}, false},
+    };
+    ASSERT_EQ(InChild([] {
+                  if (!KillAtAnyListing()) return 97;
+                  DIR* folder = ::opendir(".");
+                  return folder && ::readdir(folder) ? 1 : 2;
+              }),
+              128 + SIGSYS)
+        << "the filter kills a listing";
+    for (const Row& row : rows) {
+        if (row.coreIniThere)
+            WriteBytes(CoreIni(), before_);
+        else
+            ::unlink(CoreIni().c_str());
+        for (const std::string& name : row.left)
+            WriteBytes(host_ + "/" + name, row.coreIniThere ? "stray" : before_);
+        EXPECT_EQ(InChild([&] {
+                      if (row.coreIniThere && !KillAtAnyListing()) return 97;
+                      return OkOutcome(HostName(), store, "5", "c:\\b", "1");
+                  }),
+                  1)
+            << row.what << ": 128 + " << SIGSYS << " is a listing";
+        EXPECT_EQ(ReadBytes(CoreIni()),
+                  "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\nport=1\r\n"
+                  "net_mdm_server_send_every=5\r\n")
+            << row.what;
+        std::vector<std::string> entries = HostEntries();
+        if (row.what == std::string("temporary files in two slots")) {
+            // The first free slot is taken; another is left for the write that needs it.
+            EXPECT_EQ(std::count(entries.begin(), entries.end(), ".Core.ini.vorsilan-1.tmp"), 1);
+            ::unlink((host_ + "/.Core.ini.vorsilan-1.tmp").c_str());
+            entries = HostEntries();
+        }
+        EXPECT_EQ(entries, expected) << row.what;
+    }
+}
+
+// Run as root, the writer keeps a file's owner and group, whoever they are, with unnamed and with
+// named temporary files.
+TEST_F(FaultInjection, RunAsRootTheFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    for (bool unnamed : {true, false}) {
+        if (!unnamed && InChild([] { return RefuseUnnamedFiles() ? 0 : 1; }) != 0)
+            GTEST_SKIP() << "this system refuses seccomp filters";
+        WriteBytes(CoreIni(), before_);
+        ASSERT_EQ(::chown(CoreIni().c_str(), kNobody, 4242), 0);
+        ASSERT_EQ(::chmod(CoreIni().c_str(), 0640), 0);
+        EXPECT_EQ(InChild([&] {
+                      if (!unnamed && !RefuseUnnamedFiles()) return 97;
+                      return WriteOutcome(HostName());
+                  }),
+                  1);
+        struct stat status = {};
+        ASSERT_EQ(::stat(CoreIni().c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, kNobody) << (unnamed ? "unnamed" : "named");
+        EXPECT_EQ(status.st_gid, 4242u) << (unnamed ? "unnamed" : "named");
+        EXPECT_EQ(status.st_mode & 07777, 0640u) << (unnamed ? "unnamed" : "named");
+        EXPECT_EQ(ReadBytes(CoreIni()), after_);
+    }
+}
+
+// Where the folder refuses unnamed files and the named temporary file is used, a write that
+// fails while it writes, flushes or renames leaves Core.ini as it was and nothing beside it.
+TEST_F(FaultInjection, ANamedTemporaryFileGoesWhenTheWriteFails) {
+    if (InChild([] { return RefuseUnnamedFiles() ? 0 : 1; }) != 0)
+        GTEST_SKIP() << "this system refuses seccomp filters";
+    enum Step { Writing, Flushing, Renaming };
+    struct FailingFile : ForwardingFile {
+        FailingFile(std::unique_ptr<NativeFile> inner, Step step)
+            : ForwardingFile(std::move(inner)), step_(step) {}
+        std::error_code WriteAt(std::uint64_t offset, std::string_view bytes,
+                                std::size_t& written) override {
+            if (step_ == Writing) return std::make_error_code(std::errc::io_error);
+            return ForwardingFile::WriteAt(offset, bytes, written);
+        }
+        std::error_code Flush() override {
+            if (step_ == Flushing) return std::make_error_code(std::errc::io_error);
+            return ForwardingFile::Flush();
+        }
+        Step step_;
+    };
+    struct FailingFiles : ForwardingFileSystem {
+        explicit FailingFiles(Step step) : ForwardingFileSystem(SystemFileSystem()), step_(step) {}
+        std::error_code CreateTemporary(const NativeTarget& target,
+                                        NativeTemporary& temporary) override {
+            if (auto error = inner_.CreateTemporary(target, temporary)) return error;
+            named = !temporary.unnamed && ::access(temporary.name.c_str(), F_OK) == 0;
+            temporary.file = std::make_unique<FailingFile>(std::move(temporary.file), step_);
+            return {};
+        }
+        std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
+                                const std::string& backup) override {
+            // Rename the file over a folder, which the system refuses (EISDIR).
+            if (step_ == Renaming) {
+                NativeTarget folder{target.path + ".folder", true};
+                ::mkdir(folder.path.c_str(), 0755);
+                std::error_code error = inner_.Replace(folder, temporary, backup);
+                ::rmdir(folder.path.c_str());
+                return error ? error : std::make_error_code(std::errc::io_error);
+            }
+            return inner_.Replace(target, temporary, backup);
+        }
+        Step step_;
+        bool named = false;
+    };
+    for (Step step : {Writing, Flushing, Renaming}) {
+        WriteBytes(CoreIni(), before_);
+        EXPECT_EQ(InChild([&] {
+                      if (!RefuseUnnamedFiles()) return 97;
+                      FailingFiles files(step);
+                      ScopedFileSystem use(files);
+                      int outcome = WriteOutcome(HostName());
+                      return files.named ? outcome : 96;
+                  }),
+                  0)
+            << "step " << step << " (96: no named temporary file was made)";
+        EXPECT_EQ(ReadBytes(CoreIni()), before_) << "step " << step;
+        EXPECT_EQ(HostEntries(), std::vector<std::string>{"Core.ini"}) << "step " << step;
+    }
 }
 
 // The store under the same kind of failure.

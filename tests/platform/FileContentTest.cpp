@@ -17,6 +17,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "platform/NativeFile_win32.h"
 #include "platform/Utf16_win32.h"
 #else
 #include <fcntl.h>
@@ -228,10 +229,10 @@ TEST_F(WriterFaults, UntilTheReplaceTheTemporaryFileHasNoNameOnLinux) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"Core.ini"});
 }
 
-// A file of ours, as a writer makes it: ".<name>.<process>-<count>-<random>.tmp", or ".old" for
-// a backup of the old file. Process 3 runs on no system here (Windows' ids are multiples of 4).
-const std::string kLeftTemporary = ".Core.ini.3-0-17.tmp";
-const std::string kLeftBackup = ".Core.ini.3-1-42.old";
+// A file of ours, as a writer makes it: ".<name>.vorsilan-<slot>.tmp" in the first slot, or
+// ".<name>.vorsilan.old" for a backup of the old file.
+const std::string kLeftTemporary = ".Core.ini.vorsilan-0.tmp";
+const std::string kLeftBackup = ".Core.ini.vorsilan.old";
 
 // Holds a file open as a live writer holds its temporary file: on Linux with its lock, on
 // Windows without sharing its deletion.
@@ -270,14 +271,27 @@ private:
 TEST_F(WriterFaults, TheNextWriteRemovesWhatKilledWritesLeftAndOnlyThat) {
     WriteBytes(CoreIni(), old_);
     // Names that are not ours, or not of this file, stay.
-    const std::vector<std::string> others = {".Core.ini.tmp",         ".Core.ini.3-0.tmp",
-                                             ".Core.ini.x-0-17.tmp",  ".Core.ini.3-0-17.bak",
-                                             ".Other.ini.3-0-17.tmp", "Core.ini.3-0-17.tmp"};
+    // Names that are not ours, or not of this file, stay; so do the names earlier versions
+    // gave their files, ".<name>.<process>-<count>-<random>.tmp", which no write can find now
+    // without listing the folder.
+    const std::vector<std::string> others = {
+        ".Core.ini.tmp",          ".Core.ini.3-0.tmp",        ".Core.ini.x-0-17.tmp",
+        ".Core.ini.3-0-17.bak",   ".Other.ini.3-0-17.tmp",    "Core.ini.3-0-17.tmp",
+        ".Core.ini.3-0-17.tmp",   ".Core.ini.vorsilan-4.tmp", ".Other.ini.vorsilan-0.tmp",
+        ".Core.ini.vorsilan.tmp", ".Other.ini.vorsilan.old"};
     for (const std::string& name : others) WriteBytes(Beside(name), "other");
     WriteBytes(Beside(kLeftTemporary), longer_);
     WriteBytes(Beside(kLeftBackup), old_);
+#ifdef _WIN32
+    // Only the replace that makes backups, Windows' own, looks for one: under Wine the program
+    // makes none, and a name that is not there costs Wine a search of the whole folder.
+    auto windowsWay = WindowsFileSystem(ReplaceWay::ReplaceFile);
+    ScopedFileSystem useWindowsWay(*windowsWay);
+    ASSERT_FALSE(ReplaceFileContent(CoreIni(), longer_, old_));
+#else
     Faults none;
     ASSERT_FALSE(Write(none, longer_));
+#endif
     EXPECT_EQ(ReadBytes(CoreIni()), longer_);
     std::vector<std::string> expected = others;
     expected.push_back("Core.ini");

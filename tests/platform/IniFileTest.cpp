@@ -48,6 +48,39 @@ TEST_P(WithIniValueEdits, GivesExactlyTheExpectedBytes) {
     EXPECT_EQ(result, edit.after);
 }
 
+// What OK leaves: both send keys set in one edit gives exactly the bytes of two writes in turn,
+// the client key first, on every file of the tables, or is refused where either write would be,
+// leaving the text as it was.
+std::error_code TwoWrites(std::string_view text, std::string_view value, std::string& edited) {
+    std::string first;
+    if (auto error = WithIniValue(text, kSection, kClient, value, first)) return error;
+    return WithIniValue(first, kSection, kServer, value, edited);
+}
+
+std::error_code OneEdit(std::string_view text, std::string_view value, std::string& edited) {
+    const IniValue keys[] = {{kSection, kClient, value}, {kSection, kServer, value}};
+    return WithIniValues(text, keys, edited);
+}
+
+TEST_P(WithIniValueEdits, BothKeysInOneEditGiveTheBytesOfTwoWrites) {
+    const Edit& edit = GetParam();
+    for (const std::string& text : {edit.before, edit.after}) {
+        for (std::string_view value : {"3", "5", "10", ""}) {
+            std::string two = "untouched", one = "untouched";
+            std::error_code twoError = TwoWrites(text, value, two);
+            EXPECT_EQ(OneEdit(text, value, one), twoError) << value;
+            EXPECT_EQ(one, two) << value;
+        }
+        // Any other values of the table, in the order given.
+        const IniValue values[] = {{edit.section, edit.key, edit.value}, {kSection, kServer, "7"}};
+        std::string first, two = "untouched", one = "untouched";
+        std::error_code twoError = WithIniValue(text, edit.section, edit.key, edit.value, first);
+        if (!twoError) twoError = WithIniValue(first, kSection, kServer, "7", two);
+        EXPECT_EQ(WithIniValues(text, values, one), twoError);
+        EXPECT_EQ(one, two);
+    }
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Fixtures, WithIniValueEdits, ::testing::Values(
     Edit{"ValueReplacedOnItsLine",
@@ -300,6 +333,12 @@ TEST(WithIniValue, RefusesWhatItCannotEditSafely) {
     for (const Row& row : rows) {
         std::string edited = "untouched";
         EXPECT_TRUE(WithIniValue(row.content, row.section, row.key, row.value, edited)) << row.why;
+        EXPECT_EQ(edited, "untouched") << row.why;
+        // Refused as a first value and as a second one, with nothing set.
+        const IniValue first[] = {{row.section, row.key, row.value}, {kSection, kServer, "3"}};
+        EXPECT_TRUE(WithIniValues(row.content, first, edited)) << row.why;
+        const IniValue second[] = {{"OTHER", "k", "1"}, {row.section, row.key, row.value}};
+        EXPECT_TRUE(WithIniValues(row.content, second, edited)) << row.why;
         EXPECT_EQ(edited, "untouched") << row.why;
     }
 }

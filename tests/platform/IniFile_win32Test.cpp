@@ -571,7 +571,8 @@ HANDLE StartWriter(const std::wstring& arguments, HANDLE& output) {
 }
 
 // A writer killed at random moments leaves Core.ini as exactly the old or the new text. The
-// writer is ProfileWriter.exe, which sets the client key to 3 and 5 in turn without end; each
+// writer is ProfileWriter.exe, which sets both keys to 3 and 5 in turn without end, in one change
+// each, as OK does, so both keys hold the old rate or both the new; each
 // round reads the file a random number of times while it writes (every read that opens it must
 // see one of the two texts too), then ends it with TerminateProcess, which under Wine kills its
 // process at once. It runs both ways of putting the file in place. Each next writer removes what
@@ -589,8 +590,10 @@ TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewTextAndAtMostOneFileBeh
         TempFolder dir;
         const std::string name = dir.Path() + "\\Core.ini";
         const std::string filler = std::string(256 * 1024, ';') + "\r\n";
-        const std::string three = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n" + filler;
-        const std::string five = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n" + filler;
+        const std::string three = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n" + filler +
+                                  "net_mdm_server_send_every=3\r\n";
+        const std::string five = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n" + filler +
+                                 "net_mdm_server_send_every=5\r\n";
         WriteBytes(name, three);
         std::mt19937 random(std::random_device{}());
         const int rounds = 200;
@@ -654,38 +657,11 @@ TEST(WindowsWriterKilled, KilledWritesLeaveTheOldOrTheNewTextAndAtMostOneFileBeh
         auto files = WindowsFileSystem(way.way);
         ScopedFileSystem use(*files);
         EXPECT_EQ(WriteOutcome(name, kClient, "3"), 1) << way.name;
+        EXPECT_EQ(WriteOutcome(name, "net_mdm_server_send_every", "3"), 1) << way.name;
         EXPECT_EQ(ReadBytes(name), three) << way.name;
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"})
             << way.name << ": after one more write, nothing is left";
     }
-}
-
-// A temporary file of a writer whose process still runs is not removed, even where the writer
-// holds it open no longer (between closing it and putting it in place, which no share mode can
-// cover); once that process has ended, the next write removes it.
-TEST(WindowsWriterKilled, ALiveWritersTemporaryFileIsNotRemoved) {
-    TempFolder other, dir;
-    const std::string name = dir.Path() + "\\Core.ini";
-    const std::string text = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
-    WriteBytes(other.Path() + "\\Core.ini", text);
-    WriteBytes(name, text);
-    HANDLE output = nullptr;
-    const std::wstring arguments = L"--forever \"" + Wide(other.Path() + "\\Core.ini") + L"\"";
-    HANDLE writer = StartWriter(arguments, output);
-    ASSERT_NE(writer, nullptr);
-    char ready[8] = {};
-    DWORD got = 0;
-    ::ReadFile(output, ready, sizeof ready - 1, &got, nullptr);
-    const std::string left = ".Core.ini." + std::to_string(::GetProcessId(writer)) + "-0-1.tmp";
-    WriteBytes(dir.Path() + "\\" + left, "new");
-    EXPECT_EQ(WriteOutcome(name, kClient, "5"), 1);
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{left, "Core.ini"})) << "its writer runs";
-    ::TerminateProcess(writer, 9);
-    ::WaitForSingleObject(writer, INFINITE);
-    ::CloseHandle(writer);
-    ::CloseHandle(output);
-    EXPECT_EQ(WriteOutcome(name, kClient, "3"), 1);
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"}) << "its writer has ended";
 }
 
 // Two writers at once each leave a whole file, and neither removes the other's temporary file

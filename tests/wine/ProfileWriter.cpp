@@ -1,9 +1,10 @@
-// The Windows build's INI writer, run under Wine by the tests: sets both send keys with TIniFile,
-// as OK does, client key first.
+// The Windows build's INI writer, run under Wine by the tests: sets both send keys with TIniFile
+// in one change of the file, as OK does.
 //   ProfileWriter LIST        LIST names one file per line, "<value> <file name>" in UTF-8; for
 //                             each it prints "ok" or the error text on a line of its own
-//   ProfileWriter --forever FILE   sets the client key to 3, 5, 3, ... until killed, so the
-//                             file is always one of two texts; "writing" once the first is done
+//   ProfileWriter --forever FILE   sets both keys to 3, 5, 3, ... until killed, as OK does, so
+//                             the file is always one of two texts; "writing" once the first is
+//                             done
 //   ProfileWriter --repeat N FILE  sets the client key to 5, 3, 5, ... N times, for writers
 //                             running at once; for each write "ok" or the error text
 // --replace-file first: an existing file is put in place with ReplaceFileW, as on Windows,
@@ -23,9 +24,9 @@
 namespace {
 
 void SetBoth(const std::string& file, const std::string& value) {
-    vorsilan::TIniFile ini(file);
-    ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", value);
-    ini.WriteString("COMMUNICATIONS", "net_mdm_server_send_every", value);
+    const vorsilan::IniValue keys[] = {{"COMMUNICATIONS", "net_mdm_client_send_every", value},
+                                       {"COMMUNICATIONS", "net_mdm_server_send_every", value}};
+    vorsilan::TIniFile(file).WriteStrings(keys);
 }
 
 }  // namespace
@@ -56,13 +57,13 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (argc == 3 && std::wstring(argv[1]) == L"--forever") {
-        const vorsilan::TIniFile ini(vorsilan::Utf8(argv[2]));
-        ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
+        const std::string file = vorsilan::Utf8(argv[2]);
+        SetBoth(file, "3");
         std::printf("writing\n");
         std::fflush(stdout);
         for (;;) {
-            ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "5");
-            ini.WriteString("COMMUNICATIONS", "net_mdm_client_send_every", "3");
+            SetBoth(file, "5");
+            SetBoth(file, "3");
         }
     }
     if (argc != 2) {

@@ -331,6 +331,13 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
                 ini.WriteString(kSection, kServer, c.value);
                 std::string problem = OnePlaceChanged(c.before, middle);
                 if (problem.empty()) problem = OnePlaceChanged(middle, ReadAll(c.afterPath));
+                // OK sets both in one edit, which must give the bytes of the two writes.
+                const IniValue keys[] = {{kSection, kClient, c.value},
+                                         {kSection, kServer, c.value}};
+                std::string oneEdit;
+                if (problem.empty() &&
+                    (WithIniValues(c.before, keys, oneEdit) || oneEdit != ReadAll(c.afterPath)))
+                    problem = "one edit of both keys differs from two writes";
                 if (!problem.empty()) {
                     ++outsideEdit;
                     c.problem = "a line outside the edit changed: " + problem;
@@ -338,6 +345,13 @@ int Run(const std::string& wine, const std::string& reader, const std::string& w
             } catch (const Exception& error) {
                 ++refused;
                 c.problem = "refused: " + error.Message();
+                const IniValue keys[] = {{kSection, kClient, c.value},
+                                         {kSection, kServer, c.value}};
+                std::string oneEdit;
+                if (!WithIniValues(c.before, keys, oneEdit)) {
+                    ++outsideEdit;
+                    c.problem = "one edit of both keys made where two writes were refused";
+                }
             }
         }
     };
