@@ -28,7 +28,11 @@ std::string OursBeside(const NativeFileSystem& files, const std::string& target,
 }
 
 std::string TemporaryName(const NativeFileSystem& files, const std::string& target, int slot) {
-    return OursBeside(files, target, "-" + std::to_string(slot) + ".tmp");
+    // Built up in turn: g++ 12 warns of an overlap in "-" + std::string, which has none.
+    std::string suffix = "-";
+    suffix += std::to_string(slot);
+    suffix += ".tmp";
+    return OursBeside(files, target, suffix);
 }
 
 std::string BackupName(const NativeFileSystem& files, const std::string& target) {
