@@ -130,7 +130,7 @@ std::error_code RegistryStore::CheckFullAccess() const {
 std::error_code RegistryStore::Load(RegFile& file) const {
     if (path_.empty()) return NoPlace();
     // The clock the file system stamps changes with, taken before the file is looked at: a change
-    // stamped before it shows in the file's times, one made later has a later time.
+    // made after this moment is stamped with a time no earlier than it.
     timespec before{};
     clock_gettime(CLOCK_REALTIME_COARSE, &before);
     struct stat status = {};

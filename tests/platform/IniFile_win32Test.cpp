@@ -80,8 +80,8 @@ bool Shell(const std::string& command) {
     PROCESS_INFORMATION process{};
     bool started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                     nullptr, &startup, &process);
-    if (process.hThread) ::CloseHandle(process.hThread);
-    if (process.hProcess) ::CloseHandle(process.hProcess);
+    // Nor does it fill in the answer's handles: what it leaves there can be the value of a
+    // handle of ours (the change notification's, say), which closing them would close.
     std::string code;
     // Wine may let a change that comes between a wake and the next wait go unreported, so each
     // wait is short and the file is looked for after it; half a minute in all.
