@@ -127,6 +127,11 @@ std::error_code ReadFileContent(const std::string& path, FileContent& content) {
 
 std::error_code ReplaceFileContent(const std::string& path, std::string_view content,
                                    std::string_view previous) {
+    return ReplaceFileContent(path, content, [previous] { return std::string(previous); });
+}
+
+std::error_code ReplaceFileContent(const std::string& path, std::string_view content,
+                                   const std::function<std::string()>& previous) {
     NativeFileSystem& files = CurrentFileSystem();
     NativeTarget target;
     if (auto error = files.FindTarget(path, target)) return error;
@@ -151,7 +156,7 @@ std::error_code ReplaceFileContent(const std::string& path, std::string_view con
     } while (error && nextName(temporary, error));
     if (error) {
         if (target.exists && files.TakesNoNewFile(error))
-            return RewriteInPlace(files, target, content, previous);
+            return RewriteInPlace(files, target, content, previous());
         return error;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,5 +45,10 @@ std::error_code ReadFileContent(const std::string& path, FileContent& content);
 // native-file interface of NativeFile.h.
 std::error_code ReplaceFileContent(const std::string& path, std::string_view content,
                                    std::string_view previous);
+// The same, for a caller that edited the bytes it read in place and can make them again:
+// previous() is called only where they are needed, so that a large file is not copied for a
+// fallback that is seldom taken.
+std::error_code ReplaceFileContent(const std::string& path, std::string_view content,
+                                   const std::function<std::string()>& previous);
 
 }  // namespace vorsilan

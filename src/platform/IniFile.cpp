@@ -1,7 +1,9 @@
 #include "IniFile.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "Exception.h"
 #include "FileContent.h"
@@ -27,6 +29,34 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// The first of the two bytes at or after from, or npos. A machine word at a time: a large file is
+// scanned whole for every write, and the Windows runtime's memchr is slower than this.
+std::size_t FindEither(std::string_view text, std::size_t from, char first, char second) {
+    using Word = std::size_t;
+    constexpr Word kOnes = Word(-1) / 255, kHighs = kOnes * 0x80;
+    const Word a = kOnes * static_cast<unsigned char>(first);
+    const Word b = kOnes * static_cast<unsigned char>(second);
+    std::size_t at = from;
+    for (; at + sizeof(Word) <= text.size(); at += sizeof(Word)) {
+        Word word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        const Word x = word ^ a, y = word ^ b;  // a zero byte where one of them is
+        if (((x - kOnes) & ~x & kHighs) | ((y - kOnes) & ~y & kHighs)) break;
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] == first || text[at] == second) return at;
+    return std::string_view::npos;
+}
+
+// What one value's edit learned of the text that the next value's edit may use: that the text
+// holds no NUL, and where the header of a section is. Each edit only adds checked text, and a
+// header before an edit's place stays where it was.
+struct EditMemo {
+    bool freeOfNul = false;
+    std::string section;
+    std::optional<LineSpan> header;
+};
+
 // The name of a section header line, or nullopt when the line is no header.
 std::optional<std::string_view> SectionNameOf(std::string_view line) {
     std::string_view trimmed = TrimIniBlanks(line);
@@ -37,19 +67,31 @@ std::optional<std::string_view> SectionNameOf(std::string_view line) {
 }
 
 // The first header at or after from whose name is section. Only a "[" with nothing but blanks
-// before it on its line can open one, so the scan jumps from bracket to bracket.
+// before it on its line can open one, so the scan jumps from bracket to bracket. With
+// sawNul, a NUL on the way stops it: sawNul is set, and nothing is found.
 std::optional<LineSpan> FindSection(std::string_view text, std::size_t from,
-                                    std::string_view section) {
-    for (std::size_t pos = text.find('[', from); pos != std::string_view::npos;) {
+                                    std::string_view section, bool* sawNul) {
+    const char stop = sawNul ? '\0' : '[';
+    for (std::size_t pos = FindEither(text, from, '[', stop); pos != std::string_view::npos;) {
+        if (text[pos] == '\0') {
+            *sawNul = true;
+            return std::nullopt;
+        }
         std::size_t start = pos;
         while (start > from && IsIniBlank(text[start - 1])) --start;
         LineSpan line = IniLineAt(text, pos);
+        // The rest of the line is passed over: it is checked for a NUL on its own.
+        if (sawNul &&
+            FindEither(text.substr(0, line.end), pos, '\0', '\0') != std::string_view::npos) {
+            *sawNul = true;
+            return std::nullopt;
+        }
         if (start == from || IsIniLineBreak(text[start - 1])) {
             line.begin = start;
             auto name = SectionNameOf(TextOf(text, line));
             if (name && EqualsIgnoringAsciiCase(*name, section)) return line;
         }
-        pos = text.find('[', line.end);
+        pos = FindEither(text, line.end, '[', stop);
     }
     return std::nullopt;
 }
@@ -68,21 +110,35 @@ struct Splice {
 };
 
 // Where key = value goes in a text of one byte per unit, as the reader's rules find it. The names
-// are checked and trimmed already.
+// are checked and trimmed already. The text is scanned once: for the section and, on the same
+// pass, for a NUL, unless memo knows the answers.
 std::error_code PlanEdit(std::string_view text, std::string_view section, std::string_view key,
-                         std::string_view value, Splice& splice) {
+                         std::string_view value, Splice& splice, EditMemo& memo) {
     // The reader ends every string at a NUL: a name or value holding one reads cut short.
-    if (text.find('\0') != std::string_view::npos)
-        return std::make_error_code(std::errc::illegal_byte_sequence);
-
+    const auto nulFound = std::make_error_code(std::errc::illegal_byte_sequence);
     const std::string_view lineBreak = AddedLineBreak(text, IniLineAt);
     const std::size_t textStart = text.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
     std::string keyLine = std::string(key) + "=" + std::string(value);
 
     // The nameless section is the lines before the first header; the reader looks there for it
     // before it looks at any header "[]".
-    std::optional<LineSpan> header = section.empty() ? LineSpan{textStart, textStart, textStart}
-                                                     : FindSection(text, textStart, section);
+    std::optional<LineSpan> header;
+    std::size_t searchedTo = 0;  // what the search passed over holds no NUL
+    bool sawNul = false;
+    if (section.empty()) {
+        header = LineSpan{textStart, textStart, textStart};
+    } else if (memo.header && EqualsIgnoringAsciiCase(memo.section, section)) {
+        header = memo.header;
+    } else {
+        header = FindSection(text, textStart, section, memo.freeOfNul ? nullptr : &sawNul);
+        searchedTo = header ? header->begin : text.size();
+    }
+    if (sawNul) return nulFound;
+    if (!memo.freeOfNul && FindEither(text, searchedTo, '\0', '\0') != std::string_view::npos)
+        return nulFound;
+    memo.freeOfNul = true;
+    memo.section.assign(section);
+    memo.header = header;
     if (!header) {
         splice.pos = text.size();
         splice.text = std::string(IniBreakToEnd(text, textStart, lineBreak));
@@ -176,10 +232,11 @@ std::error_code PlanUtf16(std::string_view content, std::string_view section, st
     if (!IsAscii(section) || !IsAscii(key) || !IsValidUtf8(value))
         return std::make_error_code(std::errc::invalid_argument);
     Splice splice, folded;
-    if (auto error = PlanEdit(text.Shadow(false), section, key, value, splice)) return error;
+    EditMemo plain, folding;  // each shadow is made afresh for every value
+    if (auto error = PlanEdit(text.Shadow(false), section, key, value, splice, plain)) return error;
     // A name that matches ours only when those letters fold is read one way by one reader and
     // the other way by another.
-    if (PlanEdit(text.Shadow(true), section, key, value, folded) || folded != splice)
+    if (PlanEdit(text.Shadow(true), section, key, value, folded, folding) || folded != splice)
         return std::make_error_code(std::errc::illegal_byte_sequence);
     bytes = {2 + 2 * splice.pos, 2 * splice.length, text.Encode(splice.text)};
     return {};
@@ -187,7 +244,7 @@ std::error_code PlanUtf16(std::string_view content, std::string_view section, st
 
 // The one change that sets key = value in content, in bytes.
 std::error_code PlanValue(std::string_view content, std::string_view section, std::string_view key,
-                          std::string_view value, Splice& bytes) {
+                          std::string_view value, Splice& bytes, EditMemo& memo) {
     section = TrimIniBlanks(section);
     key = TrimIniBlanks(key);
     if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value))
@@ -201,56 +258,56 @@ std::error_code PlanValue(std::string_view content, std::string_view section, st
 
     if (content.starts_with(kUtf16LeBom) || content.starts_with(kUtf16BeBom))
         return PlanUtf16(content, section, key, value, bytes);
-    return PlanEdit(content, section, key, value, bytes);
+    return PlanEdit(content, section, key, value, bytes, memo);
 }
 
-// content with the splice made, copied once.
-std::string Spliced(std::string_view content, const Splice& splice) {
-    std::string edited;
-    edited.reserve(content.size() - splice.length + splice.text.size());
-    edited.append(content.substr(0, splice.pos))
-        .append(splice.text)
-        .append(content.substr(splice.pos + splice.length));
-    return edited;
+// Sets each of values in text in turn, where it stands: a value of the same length as the old
+// one moves no other byte. With undo, each change is recorded as the splice that takes it back.
+std::error_code EditValues(std::string& text, std::span<const IniValue> values,
+                           std::vector<Splice>* undo) {
+    EditMemo memo;
+    for (const IniValue& value : values) {
+        Splice splice;
+        if (auto error = PlanValue(text, value.section, value.key, value.value, splice, memo))
+            return error;
+        if (undo)
+            undo->push_back(
+                {splice.pos, splice.text.size(), text.substr(splice.pos, splice.length)});
+        text.replace(splice.pos, splice.length, splice.text);
+        if (memo.header && splice.pos < memo.header->next) memo.header.reset();
+    }
+    return {};
 }
 
 }  // namespace
 
 std::error_code WithIniValue(std::string_view content, std::string_view section,
                              std::string_view key, std::string_view value, std::string& edited) {
-    Splice splice;
-    if (auto error = PlanValue(content, section, key, value, splice)) return error;
-    edited = Spliced(content, splice);
-    return {};
+    const IniValue one[] = {{section, key, value}};
+    return WithIniValues(content, one, edited);
 }
 
-// The first edit copies the text once; each further one is made in that copy, where a value of
-// the same length moves no other byte.
 std::error_code WithIniValues(std::string_view content, std::span<const IniValue> values,
                               std::string& edited) {
-    std::string result;
-    if (values.empty()) result = content;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const IniValue& value = values[i];
-        Splice splice;
-        std::string_view current = i == 0 ? content : std::string_view(result);
-        if (auto error = PlanValue(current, value.section, value.key, value.value, splice))
-            return error;
-        if (i == 0)
-            result = Spliced(content, splice);
-        else
-            result.replace(splice.pos, splice.length, splice.text);
-    }
+    std::string result(content);
+    if (auto error = EditValues(result, values, nullptr)) return error;
     edited = std::move(result);
     return {};
 }
 
+// The file's bytes are edited where they were read; the bytes before the edit are made again
+// from the record of changes only for the fallback that needs them.
 std::error_code TIniFile::ReplaceValues(const std::string& path, std::span<const IniValue> values) {
     FileContent current;
     if (auto error = ReadFileContent(path, current)) return error;
-    std::string edited;
-    if (auto error = WithIniValues(current.bytes, values, edited)) return error;
-    return ReplaceFileContent(path, edited, current.bytes);
+    std::vector<Splice> undo;
+    if (auto error = EditValues(current.bytes, values, &undo)) return error;
+    return ReplaceFileContent(path, current.bytes, [&] {
+        std::string previous = current.bytes;
+        for (auto change = undo.rbegin(); change != undo.rend(); ++change)
+            previous.replace(change->pos, change->length, change->text);
+        return previous;
+    });
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key,

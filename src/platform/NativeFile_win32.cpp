@@ -149,10 +149,12 @@ public:
         target = {};
         const std::wstring path = Wide(utf8);
         std::wstring final;
-        HANDLE handle = Open(path, FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
+        // Opened for writing: both the replacement and the fallback need the file writable by
+        // us, and not held open by another program that lets no one else write it. Windows
+        // opens no folder so and calls it access denied.
+        HANDLE handle = Open(path, GENERIC_WRITE | FILE_READ_ATTRIBUTES, kShareAll, OPEN_EXISTING);
         if (handle == INVALID_HANDLE_VALUE) {
             std::error_code error = LastError();
-            // Windows opens no folder as a file and calls it access denied.
             if (!Is(error, ERROR_FILE_NOT_FOUND))
                 return IsFolder(path) ? SystemError(ERROR_DIRECTORY) : error;
             // A name that is there while the open finds no file is a link to a missing target;
@@ -163,11 +165,14 @@ public:
         }
         WindowsFile opened(handle);
         target.exists = true;
-        BY_HANDLE_FILE_INFORMATION information;
-        if (!::GetFileInformationByHandle(handle, &information)) return LastError();
-        if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            return SystemError(ERROR_DIRECTORY);
-        if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        // The read-only attribute is checked apart, as Wine may open such a file for writing.
+        // The basic information only: the full one asks for the volume too, which costs Wine
+        // ten times as much.
+        FILE_BASIC_INFO information;
+        if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &information,
+                                            sizeof information))
+            return LastError();
+        if (information.FileAttributes & FILE_ATTRIBUTE_READONLY)
             return SystemError(ERROR_ACCESS_DENIED);
         if (auto error = FinalPath(handle, final)) {
             // Some file systems cannot name a handle; a name that is no link is its own target.
@@ -177,11 +182,6 @@ public:
                 return error;
             if (auto fullError = FullPathName(path, final)) return fullError;
         }
-        // Both the replacement and the fallback need the file writable by us, and not held open
-        // by another program that lets no one else write it.
-        HANDLE writable = Open(final, GENERIC_WRITE, kShareAll, OPEN_EXISTING);
-        if (writable == INVALID_HANDLE_VALUE) return LastError();
-        ::CloseHandle(writable);
         return Named(final, target);
     }
 
@@ -305,8 +305,10 @@ private:
     // The file's attributes (hidden, system) are carried over by hand.
     static std::error_code ReplaceWithOneMove(const std::wstring& target,
                                               const std::wstring& temporary) {
+        // A plain file's attributes are what the new file has already.
+        constexpr DWORD kPlain = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL;
         DWORD attributes = ::GetFileAttributesW(target.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES)
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & ~kPlain))
             ::SetFileAttributesW(temporary.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
         if (::MoveFileExW(temporary.c_str(), target.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -343,5 +343,33 @@ TEST(WithIniValue, RefusesWhatItCannotEditSafely) {
     }
 }
 
+// The scan for headers and NUL bytes reads eight bytes at a time: a NUL is refused and a header
+// is found at every place in and around a word, before, inside and after the section, whether
+// the edit is the first value's or a later one's.
+TEST(WithIniValues, FindsEveryNulAndHeaderWhereverItSits) {
+    const std::string text =
+        "[VIDEO]\r\nwidth=1024\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every="
+        "3\r\nnet_mdm_server_send_every=3\r\n[SOUND]\r\nvolume=7\r\n";
+    const IniValue both[] = {{kSection, kClient, "5"}, {kSection, kServer, "5"}};
+    std::string expected;
+    ASSERT_FALSE(WithIniValue(text, kSection, kClient, "5", expected));
+    ASSERT_FALSE(WithIniValue(std::string(expected), kSection, kServer, "5", expected));
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        std::string withNul = text;
+        withNul.insert(at, 1, '\0');
+        std::string edited = "untouched";
+        EXPECT_EQ(WithIniValues(withNul, both, edited),
+                  std::make_error_code(std::errc::illegal_byte_sequence))
+            << "NUL at " << at;
+        EXPECT_EQ(edited, "untouched") << "NUL at " << at;
+    }
+    for (std::size_t pad = 0; pad < 17; ++pad) {
+        const std::string padding(pad, ';');
+        std::string edited;
+        ASSERT_FALSE(WithIniValues(padding + text, both, edited)) << pad;
+        EXPECT_EQ(edited, padding + expected) << pad << " bytes before the text";
+    }
+}
+
 }  // namespace
 }  // namespace vorsilan
