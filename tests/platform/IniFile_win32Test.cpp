@@ -9,8 +9,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -707,6 +709,36 @@ TEST(WindowsWriterKilled, TwoWritersAtOnceEachLeaveAWholeFile) {
     std::string now = ReadBytes(name);
     EXPECT_TRUE(now == three || now == five) << now.size();
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"});
+}
+
+// A writer closes its temporary file before the system's replace opens it, and while it does,
+// the writers' lock is all that keeps another writer from taking that file for a leftover. Here
+// the test is that writer: it holds the lock, with its closed file in the first slot, and
+// another write must neither end nor remove the file until the lock is given up. (The wait is
+// for something that must not happen: a slow machine can only make it pass.)
+TEST(WindowsWriterLock, AWriteWaitsForTheLockAndLeavesTheHoldersClosedFile) {
+    TempFolder dir;
+    const std::string name = dir.Path() + "\\Core.ini";
+    const std::string theirs = dir.Path() + "\\.Core.ini.vorsilan-0.tmp";
+    const std::string three = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
+    WriteBytes(name, three);
+    WriteBytes(theirs, "the other writer's new text");
+    NativeFileSystem& files = SystemFileSystem();
+    NativeTarget target;
+    ASSERT_FALSE(files.FindTarget(name, target));
+    WriterLock lock = files.LockWriters(target);
+    ASSERT_TRUE(lock);
+    // Another thread: the lock is a mutex, which its owning thread could take again.
+    auto write = std::async(std::launch::async, [&] { return WriteOutcome(name); });
+    EXPECT_EQ(write.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout)
+        << "the write did not wait for the lock";
+    EXPECT_EQ(ReadBytes(theirs), "the other writer's new text");
+    EXPECT_EQ(ReadBytes(name), three);
+    lock.reset();
+    EXPECT_EQ(write.get(), 1);
+    EXPECT_EQ(ReadBytes(name), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"})
+        << "once the lock is free, the file left in the slot goes";
 }
 
 }  // namespace
