@@ -25,24 +25,16 @@ std::error_code ReadFileContent(const std::string& path, FileContent& content);
 
 // Replaces the file's bytes with content, or creates the file when it does not exist (its folder
 // must). Symlinks (and on Windows junctions), chains included, are followed to their final
-// target, which is the entry that gets replaced; the links stay links. The new bytes go to a
-// temporary file created exclusively beside the target, checked as written, flushed and put in
-// place in one step. previous must be the target's current bytes; they are needed only when the
-// folder takes no new file and the file has to be rewritten in place.
-// - POSIX: the temporary file is unnamed (O_TMPFILE) where the file system allows, a named one
-//   elsewhere, locked (flock) while it is written; it is named beside the target only to be
-//   renamed over it, and the folder is flushed afterwards. The target's permission bits (and,
-//   when we may, its owner) are kept. A file without any write permission bit counts as
-//   read-only and is refused, even for root.
-// - Windows: ReplaceFileW puts it in place, keeping the target's attributes, security, creation
-//   time and streams; a new file is moved in with MoveFileExW. Under Wine, whose ReplaceFileW is
-//   two renames in a row, it is one MoveFileExW instead, which Wine does as one rename (see
-//   NativeFile_win32.cpp). A file with the read-only attribute is refused (ERROR_ACCESS_DENIED),
-//   and so is one that another program holds open without sharing writes.
-// On failure the target is unchanged and no temporary file is left behind. Before it writes, it
-// removes the files of our own naming that earlier writes, killed on the way, left beside the
-// target, where no live writer holds them. The steps are portable (FileContent.cpp), over the
-// native-file interface of NativeFile.h.
+// target, which is the entry that gets replaced; the links stay links. A write killed at any
+// moment leaves the target with its old bytes or its new ones, and at most the files of one
+// killed write beside it, under names derived from the target's, which the next write removes;
+// no write lists the folder. The target keeps its permissions (its owner, when we may) and on
+// Windows its attributes. A read-only file is refused, and so is one that another program holds
+// open letting no one else write it. On failure the target is unchanged and nothing is left
+// behind. previous must be the target's current bytes; they are needed only when the folder
+// takes no new file and the file has to be rewritten in place, which cannot be crash-safe. How
+// each system does it is beside its code (NativeFile_posix.cpp, NativeFile_win32.cpp); the
+// steps common to both are in FileContent.cpp.
 std::error_code ReplaceFileContent(const std::string& path, std::string_view content,
                                    std::string_view previous);
 // The same, for a caller that edited the bytes it read in place and can make them again:

@@ -14,18 +14,14 @@
 namespace vorsilan {
 namespace {
 
-// The lines of a profile file as the Windows profile reader sees them. A line ends at "\r\n",
-// "\n" or a lone "\r" (IniLineAt). Its blanks are space, tab, vertical tab, form feed and ^Z
-// (IsIniBlank); trimmed of them, it is blank when nothing is left, a section header when it starts
-// with "[" and holds a "]" (the name is what lies between the "[" and the last "]", trimmed, and
-// the rest of the line is ignored), and a key line otherwise: its name is its trimmed text up to
-// the first "=", or all of it when there is no "=". Comment lines need no rule of their own: a
-// name that starts with ";" never matches a key we write.
+// The edit of a profile file by the reader's rules, which docs/core-ini.md tells: how lines end
+// (IniLineAt), what is blank (IsIniBlank), what a header and a key line are (SectionNameOf,
+// PlanEdit), and which section and key win. Comment lines need no rule of their own: a name that
+// starts with ";" never matches a key we write.
 //
-// The reader reads a file that starts with a UTF-16 byte-order mark (either byte order) as UTF-16,
-// and any other as 8-bit text; the rules are the same, on its 16-bit units. Every character they
-// name is ASCII, so a UTF-16 file is edited through a stand-in of one byte per unit (Shadow), and
-// the one change found there is made to the units themselves (Splice).
+// Every character the rules name is ASCII, so a UTF-16 file is edited through a stand-in of one
+// byte per unit (Shadow), and the one change found there is made to the units themselves
+// (Splice).
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 

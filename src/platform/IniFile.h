@@ -7,24 +7,14 @@
 
 namespace vorsilan {
 
-// Sets edited to content with key = value in section. Lines are read as the Windows profile
-// reader reads them (see IniFile.cpp): a line ends at CRLF, LF or a lone CR; space, tab, \v, \f
-// and ^Z are blanks; a header's name runs from its "[" to the last "]". Section and key names
-// match after trimming, without regard to ASCII case; the first matching section and the first
-// matching key line in it win, as they do for the reader; the nameless section (section "") is
-// the lines before the first header. Every other line stays byte-for-byte:
-// - a present key keeps its line up to and including the blanks after "="; the rest up to the
-//   line break becomes value; a key line without "=" gets "=" value after its name;
-// - a missing key is added after the last non-blank line of its section;
-// - a missing section is added at the end, after a line break if the last line has none.
-// Added lines end with the file's first line break, CRLF when it has none or it is a lone CR.
-// A file that starts with a UTF-16 byte-order mark (FF FE or FE FF) is edited in UTF-16 of that
-// byte order, by the same rules on its units; the added text is value and the names in UTF-16.
-// Fails, leaving edited as it was, with std::errc::illegal_byte_sequence when content cannot be
-// edited safely (a NUL byte in 8-bit text; in UTF-16 a NUL unit, an odd number of bytes, or a
-// name that would match ours only where a reader folds letters beyond ASCII into ASCII ones),
-// and with std::errc::invalid_argument when a name or value would break the file's lines, or,
-// for a UTF-16 file, a name is not ASCII or the value is not UTF-8.
+// Sets edited to content with key = value in section, and changes nothing else, byte for byte.
+// The lines and names are read as the host's Windows profile reader reads them; what the edit
+// keeps, changes and adds, for 8-bit and UTF-16 files alike, is told in docs/core-ini.md ("What
+// OK changes", "How the lines are read"), and carried out in IniFile.cpp. Fails, leaving edited as
+// it was, with std::errc::illegal_byte_sequence when content cannot be edited safely (a reader
+// could read it in more than one way), and with std::errc::invalid_argument when a name or value
+// would break the file's lines or cannot be written in its encoding; docs/core-ini.md ("Writing
+// safely") lists both.
 std::error_code WithIniValue(std::string_view content, std::string_view section,
                              std::string_view key, std::string_view value, std::string& edited);
 

@@ -10,6 +10,13 @@
 #include "LastError_posix.h"
 #include "NativeFile.h"
 
+// The writer's files on POSIX systems: the temporary file is unnamed (O_TMPFILE) where the file
+// system allows, so that a killed write leaves nothing, and a named one elsewhere, locked (flock)
+// while it is written so that no other writer takes it for a leftover; it is named beside the
+// target only to be renamed over it, and the folder is flushed afterwards. The target's permission
+// bits (and, when we may, its owner) are given to it. A file without any write permission bit
+// counts as read-only and is refused, even for root.
+
 namespace vorsilan {
 namespace {
 

@@ -7,6 +7,13 @@
 #include "LastError_win32.h"
 #include "Utf16_win32.h"
 
+// The writer's files on Windows: ReplaceFileW puts the temporary file in place, keeping the
+// target's attributes, security, creation time and streams; a new file is moved in with
+// MoveFileExW. Under Wine, whose ReplaceFileW is two renames in a row, it is one MoveFileExW
+// instead, which Wine does as one rename (ReplaceWithOneMove). A file with the read-only attribute
+// is refused (ERROR_ACCESS_DENIED), and so is one that another program holds open without sharing
+// writes.
+
 namespace vorsilan {
 namespace {
 
