@@ -19,6 +19,9 @@ TForm* FormOf(TWinControl* parent) {
     return parent ? parent->Form() : nullptr;
 }
 
+// The TOwnChange marks on every control now.
+int everyControlChanges = 0;
+
 }  // namespace
 
 TControl::TControl(TControlKind kind, TWinControl* parent, std::string name)
@@ -162,6 +165,24 @@ void TControl::Click() {
 
 void TControl::SimulateClick() {
     widgetset::SimulateClick(handle_);
+}
+
+bool TControl::InOwnChange() const {
+    if (everyControlChanges > 0) return true;
+    for (const TControl* at = this; at; at = at->parent_)
+        if (at->ownChanges_ > 0) return true;
+    return false;
+}
+
+TOwnChange::TOwnChange(TEveryControl) : control_(nullptr) {
+    ++everyControlChanges;
+}
+
+TOwnChange::~TOwnChange() {
+    if (control_)
+        --control_->ownChanges_;
+    else
+        --everyControlChanges;
 }
 
 void TControl::WidgetClicked() {

@@ -74,20 +74,6 @@ public:
     virtual ~TObject() = default;
 };
 
-// Marks a component's own change of its widget while it lasts, so that the widget's reports of
-// that change fire nothing; the mark is taken off again even when the change throws.
-class TOwnChange {
-public:
-    explicit TOwnChange(bool& changing) : changing_(changing), was_(changing) { changing = true; }
-    TOwnChange(const TOwnChange&) = delete;
-    TOwnChange& operator=(const TOwnChange&) = delete;
-    ~TOwnChange() { changing_ = was_; }
-
-private:
-    bool& changing_;
-    bool was_;
-};
-
 // A handler bound to an event; Sender is the control the event happened to.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
@@ -198,6 +184,9 @@ public:
 
     // For the widgetset.
     WidgetHandle* Handle() const { return handle_; }
+    // Whether the program is changing the control's widget itself (TOwnChange), or its parent's:
+    // what the widget reports meanwhile is no change from outside and fires nothing.
+    bool InOwnChange() const;
     // The user clicked the control: runs Click under the central error handler.
     void WidgetClicked();
     // The font the control is drawn in has changed (known to a widgetset only once it draws).
@@ -225,6 +214,7 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TOwnChange;
 
     TControlKind kind_;
     std::string name_;
@@ -242,6 +232,27 @@ private:
     std::string accessibleDescription_;
     // Expires with the control, for the calls it queues (Later).
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    int ownChanges_ = 0;  // the TOwnChange marks on the control now
+};
+
+// The one mark of the program's own change of a widget, by the component layer and the
+// widgetsets alike: while it lasts, what the widgets it covers report is the program's doing, not
+// a change from outside (the user, a reader, another program), and fires nothing. It covers one
+// control and everything inside it (a group setting its buttons' checks), or every control (a
+// widgetset making or destroying windows, which may report on others). The mark is taken off
+// again even when the change throws.
+class TOwnChange {
+public:
+    explicit TOwnChange(TControl& control) : control_(&control) { ++control.ownChanges_; }
+    struct TEveryControl {};
+    static constexpr TEveryControl EveryControl{};
+    explicit TOwnChange(TEveryControl);
+    TOwnChange(const TOwnChange&) = delete;
+    TOwnChange& operator=(const TOwnChange&) = delete;
+    ~TOwnChange();
+
+private:
+    TControl* control_;  // null: every control
 };
 
 // A control that can hold others and can take the keyboard focus.

@@ -19,7 +19,7 @@ namespace {
 
 void OnCommand(WPARAM wParam, LPARAM lParam) {
     WidgetHandle* handle = HandleOf(reinterpret_cast<HWND>(lParam));
-    if (!handle || handle->Destroying || !handle->Reporting) return;
+    if (!Reporting(handle)) return;
     if (auto command = Win32KindOf(handle->Control->Kind()).Command)
         command(handle, HIWORD(wParam));
 }
@@ -82,7 +82,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
             break;
         case WM_SIZE:
-            if (handle->Reporting) FormOf(handle).WidgetResized();
+            if (Reporting(handle)) FormOf(handle).WidgetResized();
             return 0;
         case WM_GETMINMAXINFO: {
             if (handle->MinClientWidth <= 0 && handle->MinClientHeight <= 0) break;
@@ -172,10 +172,10 @@ bool RadioGroupMessage(WidgetHandle* group, UINT message, WPARAM wParam, LPARAM 
 
 bool GroupButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT& result) {
-    if (message == BM_SETCHECK && !button->SettingState) {
+    if (message == BM_SETCHECK && Reporting(button)) {
         // Another program's check: the button reports it as a change.
         result = CallWindowProcW(button->BaseProc, button->Window, message, wParam, lParam);
-        if (button->Reporting) static_cast<TGroupButton*>(button->Control)->WidgetCheckChanged();
+        static_cast<TGroupButton*>(button->Control)->WidgetCheckChanged();
         return true;
     }
     if (message != WM_SETFOCUS) return false;
@@ -205,7 +205,7 @@ bool SpeedButtonMessage(WidgetHandle* button, UINT message, WPARAM /*wParam*/, L
             button->Pressed = false;
             ReleaseCapture();
             SendMessageW(window, BM_SETSTATE, FALSE, 0);
-            if (Inside(window, lParam) && IsWindowEnabled(window) && button->Reporting)
+            if (Inside(window, lParam) && IsWindowEnabled(window) && Reporting(button))
                 button->Control->WidgetClicked();
             return true;
         case WM_CAPTURECHANGED:
@@ -245,7 +245,7 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // window must not see it.
 bool ComponentKey(HWND target, TKey key, bool repeated) {
     WidgetHandle* form = FormHandleOf(target);
-    if (!form || form->Destroying || !form->Reporting) return false;
+    if (!Reporting(form)) return false;
     TWinControl* control = ControlOfWindow(target, form->Window);
     return FormOf(form).WidgetKeyDown(control, key, repeated);
 }
@@ -262,7 +262,7 @@ bool AltKey(const MSG& message) {
           (typed >= '0' && typed <= '9')))
         return false;
     WidgetHandle* form = FormHandleOf(message.hwnd);
-    if (!form || form->Destroying || !form->Reporting) return false;
+    if (!Reporting(form)) return false;
     return FormOf(form).WidgetAltKey(static_cast<char>(typed));
 }
 

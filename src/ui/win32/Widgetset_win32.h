@@ -55,8 +55,8 @@ void PlaceChild(WidgetHandle* handle);
 // Gives a bitmap button the image list of its glyph at its form's resolution (BitBtn_win32).
 void ApplyGlyph(WidgetHandle* handle);
 
-// Sends the window a message that sets its state, as the widgetset's own change: the window
-// does not report it as a change from outside (ControlProc).
+// Sends the window a message that sets its state, under the program's own mark (TOwnChange): the
+// window does not report it as a change from outside (ControlProc).
 LRESULT SendOwn(WidgetHandle* handle, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The handle's window, made now (with the rest of its form's) if it is not yet: for what has
