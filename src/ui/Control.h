@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,8 +62,20 @@ enum class TKey {
     Down,
     Home,
     End,
-    Backspace
+    Backspace  // the last: kKeyCount counts to it
 };
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(TKey::Backspace) + 1;
+
+// Whether rows is a widgetset's table of keys: one row for every key, each at its key's place (a
+// row's Key), so that a key added to TKey does not build until every widgetset reads it both
+// ways. For a static_assert beside the table.
+template <typename Row, std::size_t Count>
+constexpr bool IsKeyTable(const Row (&rows)[Count]) {
+    if (Count != kKeyCount) return false;
+    for (std::size_t i = 0; i < Count; ++i)
+        if (rows[i].Key != static_cast<TKey>(i)) return false;
+    return true;
+}
 
 // How the focus comes to a control: the program gives it, or the user moves it there by the
 // keyboard (Tab, an arrow key, Alt and a label's letter), which a widgetset may show by a focus

@@ -31,26 +31,47 @@ bool Inside(HWND window, LPARAM lParam) {
     return PtInRect(&area, at) != FALSE;
 }
 
-std::optional<TKey> KeyOf(WPARAM key, LPARAM flags) {
-    bool control = GetKeyState(VK_CONTROL) < 0, menu = GetKeyState(VK_MENU) < 0;
-    if (control || menu) return std::nullopt;
-    switch (key) {
-        case VK_TAB: return GetKeyState(VK_SHIFT) < 0 ? TKey::BackTab : TKey::Tab;
-        case VK_RETURN: return (flags & (1 << 24)) ? TKey::Enter : TKey::Return;
-        case VK_SPACE: return TKey::Space;
-        case VK_ESCAPE: return TKey::Escape;
-        case VK_LEFT: return TKey::Left;
-        case VK_RIGHT: return TKey::Right;
-        case VK_UP: return TKey::Up;
-        case VK_DOWN: return TKey::Down;
-        case VK_HOME: return TKey::Home;
-        case VK_END: return TKey::End;
-        case VK_BACK: return TKey::Backspace;
-        default: return std::nullopt;
+using TFlag = Win32Key::TFlag;
+
+// Each of TKey's keys, in its order.
+constexpr Win32Key kKeys[] = {
+    {TKey::Tab, VK_TAB, TFlag::None, 0},
+    {TKey::BackTab, VK_TAB, TFlag::Shift, 0},
+    {TKey::Return, VK_RETURN, TFlag::None, 0},
+    {TKey::Enter, VK_RETURN, TFlag::Extended, 0},
+    {TKey::Space, VK_SPACE, TFlag::None, L' '},
+    {TKey::Escape, VK_ESCAPE, TFlag::None, 0},
+    {TKey::Left, VK_LEFT, TFlag::None, 0},
+    {TKey::Right, VK_RIGHT, TFlag::None, 0},
+    {TKey::Up, VK_UP, TFlag::None, 0},
+    {TKey::Down, VK_DOWN, TFlag::None, 0},
+    {TKey::Home, VK_HOME, TFlag::None, 0},
+    {TKey::End, VK_END, TFlag::None, 0},
+    {TKey::Backspace, VK_BACK, TFlag::None, L'\b'},
+};
+static_assert(IsKeyTable(kKeys), "one row for each key, in TKey's order");
+
+// Not with Ctrl or Alt held. Of a code two keys share, the one whose flag is set; otherwise the
+// key of that code that has none, whatever else is held (Shift and an arrow is the arrow).
+std::optional<TKey> KeyOf(WPARAM code, LPARAM flags) {
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return std::nullopt;
+    bool shift = GetKeyState(VK_SHIFT) < 0, extended = (flags & (1 << 24)) != 0;
+    std::optional<TKey> alone;
+    for (const Win32Key& row : kKeys) {
+        if (row.Code != code) continue;
+        if (row.Flag == TFlag::None)
+            alone = row.Key;
+        else if ((row.Flag == TFlag::Shift && shift) || (row.Flag == TFlag::Extended && extended))
+            return row.Key;
     }
+    return alone;
 }
 
 }  // namespace
+
+const Win32Key& Win32KeyOf(TKey key) {
+    return kKeys[static_cast<std::size_t>(key)];
+}
 
 // The control a window stands for, walking up to it from a window inside it; null for the form.
 TWinControl* ControlOfWindow(HWND window, HWND formWindow) {

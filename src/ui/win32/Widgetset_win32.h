@@ -113,4 +113,18 @@ bool ComponentKey(HWND target, TKey key, bool repeated);
 // One message of the loop: the component layer's keys first, then the window's.
 void Handle(MSG& message);
 
+// A key the component layer knows by name, as Windows sends it: its virtual-key code, the flag
+// that tells it from the other key of that code (Shift held for Shift+Tab, the extended-key flag
+// for the keypad's Enter; None for the key of that code without it), and the character it types
+// that a window is sent (0 for none). One table (Events_win32) serves both ways: the user's keys
+// read into TKey, and the keys a test presses.
+struct Win32Key {
+    enum class TFlag { None, Shift, Extended };
+    TKey Key;
+    UINT Code;
+    TFlag Flag;
+    wchar_t Typed;
+};
+const Win32Key& Win32KeyOf(TKey key);
+
 }  // namespace vorsilan::win32
