@@ -161,6 +161,9 @@ public:
     // The caption as the control shows it and a reader hears it: without the '&' that marks a
     // mnemonic where the kind underlines one; empty for a kind that draws no caption.
     virtual std::string ShownCaption() const;
+    // The control this one names for a reader, whose mnemonic it focuses (a label's focus
+    // control); none for the other kinds.
+    virtual const TWinControl* NamedControl() const { return nullptr; }
 
     // What a reader hears of the control and may do with it, decided here; each widgetset's
     // reader only says it in its toolkit's words. The role: the kind's (a form shown modally
@@ -275,6 +278,8 @@ public:
 
     // The controls inside, in the order they were created.
     const std::vector<TControl*>& Controls() const { return children_; }
+    // Every control inside, at any depth, parents before their children: the one walk over them.
+    std::vector<TControl*> AllControls() const;
     // Takes ownership of a control created with this one as its parent.
     template <typename T>
     T* Adopt(std::unique_ptr<T> control) {
