@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <stdexcept>
+
 #include "Form.h"
 #include "Messages.h"
 #include "Widgetset.h"
@@ -9,6 +11,13 @@
 namespace vorsilan {
 
 TApplication* Application = nullptr;
+
+// The control's side of the central error handler, which is the application's.
+void TControl::Dispatch(const std::function<void()>& handler) {
+    // A window reports only while the application that brought its widgetset up lives.
+    if (!Application) throw std::logic_error("An event of the user's with no application");
+    Application->Guard(handler);
+}
 
 TApplication::TApplication() : title_(ApplicationTitle(RunningExecutablePath())) {
     widgetset::Initialize();

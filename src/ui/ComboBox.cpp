@@ -12,7 +12,7 @@ TComboBox::TComboBox(TWinControl* parent, std::string name)
 void TComboBox::SetItems(std::vector<std::string> items) {
     items_ = std::move(items);
     {
-        TOwnChange own(setting_);
+        TOwnChange own(*this);
         widgetset::SetComboItems(Handle(), items_);
     }
     known_ = ItemIndex();
@@ -24,7 +24,7 @@ int TComboBox::ItemIndex() const {
 
 void TComboBox::SetItemIndex(int index) {
     {
-        TOwnChange own(setting_);
+        TOwnChange own(*this);
         widgetset::SetItemIndex(Handle(),
                                 index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
     }
@@ -35,7 +35,7 @@ bool TComboBox::ReaderSelect(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size()) || !IsEnabled()) return false;
     Later([this, index] {
         {
-            TOwnChange own(setting_);
+            TOwnChange own(*this);
             widgetset::SetItemIndex(Handle(), index);
         }
         WidgetIndexChanged();
@@ -60,7 +60,7 @@ void TComboBox::SimulateSelect(int index) {
 }
 
 void TComboBox::WidgetIndexChanged() {
-    if (setting_ || ItemIndex() == known_) return;
+    if (InOwnChange() || ItemIndex() == known_) return;
     known_ = ItemIndex();
     Dispatch([this] {
         if (OnSelect) OnSelect(this);

@@ -54,7 +54,6 @@ public:
 private:
     std::vector<std::string> items_;
     int known_ = -1;  // the selected item as the box last knew it
-    bool setting_ = false;
 };
 
 }  // namespace vorsilan

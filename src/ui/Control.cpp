@@ -1,13 +1,9 @@
 #include "Control.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
-#include "Application.h"
 #include "ControlLayout.h"
-#include "Form.h"
-#include "Label.h"
 #include "Mnemonic.h"
 #include "Widgetset.h"
 
@@ -15,14 +11,23 @@ namespace vorsilan {
 
 namespace {
 
-TForm* FormOf(TWinControl* parent) {
-    return parent ? parent->Form() : nullptr;
+// The top of the control's chain of parents: its form, where it has one (Form()).
+const TControl& TopOf(const TControl& control) {
+    const TControl* top = &control;
+    while (top->Parent()) top = top->Parent();
+    return *top;
 }
+
+// The TOwnChange marks on every control now.
+int everyControlChanges = 0;
 
 }  // namespace
 
 TControl::TControl(TControlKind kind, TWinControl* parent, std::string name)
-    : kind_(kind), name_(std::move(name)), parent_(parent), form_(FormOf(parent)) {
+    : kind_(kind),
+      name_(std::move(name)),
+      parent_(parent),
+      form_(parent ? parent->Form() : nullptr) {
     if (parent_) parent_->children_.push_back(this);
 }
 
@@ -85,9 +90,11 @@ void TControl::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     if (!enabled && form_) {
         // The focus leaves no one rather than moving on: the next Tab starts from the first stop.
-        for (TControl* focused = form_->FocusedControl(); focused; focused = focused->parent_) {
+        WidgetHandle* form = TopOf(*this).Handle();
+        for (TControl* focused = widgetset::FocusedControl(form); focused;
+             focused = focused->parent_) {
             if (focused == this) {
-                form_->ClearFocus();
+                widgetset::ClearFocus(form);
                 break;
             }
         }
@@ -125,8 +132,11 @@ std::string TControl::ShownCaption() const {
 std::string TControl::HeardName() const {
     if (std::string own = ReaderName(); !own.empty()) return own;
     if (Traits(kind_).Caption != TCaptionShown::None) return ShownCaption();
-    const TLabel* label = form_ ? form_->LabelOf(this) : nullptr;
-    return label ? label->ShownCaption() : std::string();
+    if (!form_) return {};
+    // The first control on the form that names this one (a label).
+    for (const TControl* control : dynamic_cast<const TWinControl&>(TopOf(*this)).AllControls())
+        if (control->NamedControl() == this) return control->ShownCaption();
+    return {};
 }
 
 void TControl::SetAccessibleName(const std::string& name) {
@@ -164,14 +174,26 @@ void TControl::SimulateClick() {
     widgetset::SimulateClick(handle_);
 }
 
-void TControl::WidgetClicked() {
-    Dispatch([this] { Click(); });
+bool TControl::InOwnChange() const {
+    if (everyControlChanges > 0) return true;
+    for (const TControl* at = this; at; at = at->parent_)
+        if (at->ownChanges_ > 0) return true;
+    return false;
 }
 
-void TControl::Dispatch(const std::function<void()>& handler) {
-    // A window reports only while the application that brought its widgetset up lives.
-    if (!Application) throw std::logic_error("An event of the user's with no application");
-    Application->Guard(handler);
+TOwnChange::TOwnChange(TEveryControl) : control_(nullptr) {
+    ++everyControlChanges;
+}
+
+TOwnChange::~TOwnChange() {
+    if (control_)
+        --control_->ownChanges_;
+    else
+        --everyControlChanges;
+}
+
+void TControl::WidgetClicked() {
+    Dispatch([this] { Click(); });
 }
 
 TWinControl::TWinControl(TControlKind kind, TWinControl* parent, std::string name)
@@ -180,6 +202,20 @@ TWinControl::TWinControl(TControlKind kind, TWinControl* parent, std::string nam
 TWinControl::~TWinControl() {
     // The last created first, so that every child goes before its parent.
     while (!owned_.empty()) owned_.pop_back();
+}
+
+std::vector<TControl*> TWinControl::AllControls() const {
+    std::vector<TControl*> all;
+    std::vector<const TWinControl*> pending{this};
+    while (!pending.empty()) {
+        const TWinControl* container = pending.front();
+        pending.erase(pending.begin());
+        for (TControl* control : container->Controls()) {
+            all.push_back(control);
+            if (auto* inner = dynamic_cast<const TWinControl*>(control)) pending.push_back(inner);
+        }
+    }
+    return all;
 }
 
 void TWinControl::DestroyControl(TControl* control) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,8 +62,20 @@ enum class TKey {
     Down,
     Home,
     End,
-    Backspace
+    Backspace  // the last: kKeyCount counts to it
 };
+inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(TKey::Backspace) + 1;
+
+// Whether rows is a widgetset's table of keys: one row for every key, each at its key's place (a
+// row's Key), so that a key added to TKey does not build until every widgetset reads it both
+// ways. For a static_assert beside the table.
+template <typename Row, std::size_t Count>
+constexpr bool IsKeyTable(const Row (&rows)[Count]) {
+    if (Count != kKeyCount) return false;
+    for (std::size_t i = 0; i < Count; ++i)
+        if (rows[i].Key != static_cast<TKey>(i)) return false;
+    return true;
+}
 
 // How the focus comes to a control: the program gives it, or the user moves it there by the
 // keyboard (Tab, an arrow key, Alt and a label's letter), which a widgetset may show by a focus
@@ -72,20 +85,6 @@ enum class TFocusCause { Program, Keyboard };
 class TObject {
 public:
     virtual ~TObject() = default;
-};
-
-// Marks a component's own change of its widget while it lasts, so that the widget's reports of
-// that change fire nothing; the mark is taken off again even when the change throws.
-class TOwnChange {
-public:
-    explicit TOwnChange(bool& changing) : changing_(changing), was_(changing) { changing = true; }
-    TOwnChange(const TOwnChange&) = delete;
-    TOwnChange& operator=(const TOwnChange&) = delete;
-    ~TOwnChange() { changing_ = was_; }
-
-private:
-    bool& changing_;
-    bool was_;
 };
 
 // A handler bound to an event; Sender is the control the event happened to.
@@ -162,6 +161,9 @@ public:
     // The caption as the control shows it and a reader hears it: without the '&' that marks a
     // mnemonic where the kind underlines one; empty for a kind that draws no caption.
     virtual std::string ShownCaption() const;
+    // The control this one names for a reader, whose mnemonic it focuses (a label's focus
+    // control); none for the other kinds.
+    virtual const TWinControl* NamedControl() const { return nullptr; }
 
     // What a reader hears of the control and may do with it, decided here; each widgetset's
     // reader only says it in its toolkit's words. The role: the kind's (a form shown modally
@@ -198,6 +200,9 @@ public:
 
     // For the widgetset.
     WidgetHandle* Handle() const { return handle_; }
+    // Whether the program is changing the control's widget itself (TOwnChange), or its parent's:
+    // what the widget reports meanwhile is no change from outside and fires nothing.
+    bool InOwnChange() const;
     // The user clicked the control: runs Click under the central error handler.
     void WidgetClicked();
     // The font the control is drawn in has changed (known to a widgetset only once it draws).
@@ -225,6 +230,7 @@ protected:
 
 private:
     friend class TWinControl;
+    friend class TOwnChange;
 
     TControlKind kind_;
     std::string name_;
@@ -242,6 +248,27 @@ private:
     std::string accessibleDescription_;
     // Expires with the control, for the calls it queues (Later).
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    int ownChanges_ = 0;  // the TOwnChange marks on the control now
+};
+
+// The one mark of the program's own change of a widget, by the component layer and the
+// widgetsets alike: while it lasts, what the widgets it covers report is the program's doing, not
+// a change from outside (the user, a reader, another program), and fires nothing. It covers one
+// control and everything inside it (a group setting its buttons' checks), or every control (a
+// widgetset making or destroying windows, which may report on others). The mark is taken off
+// again even when the change throws.
+class TOwnChange {
+public:
+    explicit TOwnChange(TControl& control) : control_(&control) { ++control.ownChanges_; }
+    struct TEveryControl {};
+    static constexpr TEveryControl EveryControl{};
+    explicit TOwnChange(TEveryControl);
+    TOwnChange(const TOwnChange&) = delete;
+    TOwnChange& operator=(const TOwnChange&) = delete;
+    ~TOwnChange();
+
+private:
+    TControl* control_;  // null: every control
 };
 
 // A control that can hold others and can take the keyboard focus.
@@ -251,6 +278,8 @@ public:
 
     // The controls inside, in the order they were created.
     const std::vector<TControl*>& Controls() const { return children_; }
+    // Every control inside, at any depth, parents before their children: the one walk over them.
+    std::vector<TControl*> AllControls() const;
     // Takes ownership of a control created with this one as its parent.
     template <typename T>
     T* Adopt(std::unique_ptr<T> control) {

@@ -18,9 +18,10 @@ void TEdit::SetText(const std::string& text) {
     if (text == Text()) return;
     // The widgetset reports its own change while the text is set; the event fires here instead,
     // outside the central error handler, so that an error reaches the code that set the text.
-    setting_ = true;
-    widgetset::SetEditText(Handle(), text);
-    setting_ = false;
+    {
+        TOwnChange own(*this);
+        widgetset::SetEditText(Handle(), text);
+    }
     NoteText(false);
 }
 
@@ -33,7 +34,7 @@ std::string TEdit::SelText() const {
 }
 
 void TEdit::WidgetTextChanged() {
-    if (!setting_) NoteText(true);
+    if (!InOwnChange()) NoteText(true);
 }
 
 void TEdit::NoteText(bool byUser) {

@@ -37,7 +37,6 @@ private:
     void NoteText(bool byUser);
 
     std::string last_;
-    bool setting_ = false;
 };
 
 }  // namespace vorsilan

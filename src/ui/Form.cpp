@@ -124,27 +124,6 @@ TControl* TForm::FindControl(const std::string& name) const {
     return nullptr;
 }
 
-TLabel* TForm::LabelOf(const TControl* control) const {
-    for (TControl* inside : AllControls())
-        if (auto* label = dynamic_cast<TLabel*>(inside); label && label->FocusControl() == control)
-            return label;
-    return nullptr;
-}
-
-std::vector<TControl*> TForm::AllControls() const {
-    std::vector<TControl*> all;
-    std::vector<const TWinControl*> pending{this};
-    while (!pending.empty()) {
-        const TWinControl* container = pending.front();
-        pending.erase(pending.begin());
-        for (TControl* control : container->Controls()) {
-            all.push_back(control);
-            if (auto* inner = dynamic_cast<const TWinControl*>(control)) pending.push_back(inner);
-        }
-    }
-    return all;
-}
-
 TBitBtn* TForm::DialogButton(bool isDefault) const {
     for (TControl* control : AllControls())
         if (auto* button = dynamic_cast<TBitBtn*>(control))

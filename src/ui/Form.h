@@ -34,10 +34,6 @@ public:
         return control;
     }
     TControl* FindControl(const std::string& name) const;
-    // The label whose mnemonic focuses control, which names it for a reader; null for none.
-    TLabel* LabelOf(const TControl* control) const;
-    // Every control inside the form, parents before their children: the one walk over them.
-    std::vector<TControl*> AllControls() const;
     // The control made from the table entry of the slot, as its class; throws std::logic_error
     // for a slot of another stored form, or one whose place holds no control of its class.
     template <typename T>

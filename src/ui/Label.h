@@ -28,6 +28,7 @@ public:
     bool ShowsPath() const { return showsPath_; }
     // A path is shown as it is, its '&' included.
     std::string ShownCaption() const override;
+    const TWinControl* NamedControl() const override { return focusControl_; }
 
     // The label sizes itself again.
     void WidgetFontChanged() override { AdjustSize(); }

@@ -6,18 +6,9 @@
 
 #include "Control.h"
 #include "FormDescription.h"
+#include "ListItem.h"
 
 namespace vorsilan {
-
-// The small picture before a list item's text.
-enum class TListGlyph { None, OpenFolder, ClosedFolder };
-
-struct TListItem {
-    std::string Text;
-    int Level = 0;  // an outline list indents the item by it
-    TListGlyph Glyph = TListGlyph::None;
-    bool operator==(const TListItem&) const = default;
-};
 
 // A list of items of which the user selects one with the mouse or the arrow keys; a double click
 // on an item fires OnDblClick. Its item index is -1 (no selection) or the selected item's.

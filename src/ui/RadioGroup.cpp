@@ -32,7 +32,7 @@ void TGroupButton::SetChecked(bool checked) {
 }
 
 void TGroupButton::WidgetCheckChanged() {
-    if (!group_->Setting()) Dispatch([this] { group_->ButtonChanged(this); });
+    if (!InOwnChange()) Dispatch([this] { group_->ButtonChanged(this); });
 }
 
 void TGroupButton::Click() {
@@ -93,7 +93,7 @@ void TRadioGroup::SetColumns(int columns) {
 void TRadioGroup::SetItemIndex(int index) {
     index = std::clamp(index, -1, static_cast<int>(buttons_.size()) - 1);
     itemIndex_ = index;
-    TOwnChange own(setting_);
+    TOwnChange own(*this);
     if (index >= 0) buttons_[index]->SetChecked(true);
     for (TGroupButton* button : buttons_)
         if (button->Index() != index) button->SetChecked(false);

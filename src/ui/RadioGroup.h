@@ -63,8 +63,6 @@ public:
     // buttons show, and a button that became the checked one runs its click handler as for the
     // user's click.
     void ButtonChanged(TGroupButton* button);
-    // While the group sets its buttons' checks: what they report then is its own doing.
-    bool Setting() const { return setting_; }
 
     // The buttons' places for the group's size: the columns share the width, and the rows share
     // the height below the caption's text height.
@@ -75,7 +73,6 @@ private:
     std::vector<TGroupButton*> buttons_;
     int columns_ = 1;
     int itemIndex_ = -1;
-    bool setting_ = false;
 };
 
 }  // namespace vorsilan

@@ -6,7 +6,7 @@
 
 #include "Control.h"
 #include "FormDescription.h"
-#include "ListBox.h"
+#include "ListItem.h"
 
 // The seam between the component layer and a widgetset: the functions every widgetset
 // (src/ui/qt/, src/ui/win32/) defines, chosen at link time. The component classes call them and

@@ -6,6 +6,7 @@
 
 #include "ComponentsTest.h"
 #include "platform/Exception.h"
+#include "support/OutsideCheck.h"
 #include "ui/BitBtn.h"
 #include "ui/ControlLayout.h"
 #include "ui/Edit.h"
@@ -13,6 +14,7 @@
 #include "ui/Mnemonic.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
+#include "ui/Widgetset.h"
 
 namespace vorsilan::tests {
 namespace {
@@ -444,6 +446,64 @@ TEST(MnemonicTest, ReadsTheMarkedLetterAndTheShownCaption) {
     for (const auto& row : rows) {
         EXPECT_EQ(int{MnemonicOf(row.caption)}, int{row.letter}) << row.caption;
         EXPECT_EQ(WithoutMnemonic(row.caption), row.shown) << row.caption;
+    }
+}
+
+// Asking a widgetset for a state its kind's row has not is the caller's error, never a quiet
+// default: every read and write of a state raises on a control of another kind.
+TEST_F(ControlsTest, AStateOfAnotherKindRaises) {
+    auto* edit = Add<TEdit>("edit", {16, 36, 241, 21});
+    auto* button = Add<TBitBtn>("button", {125, 4, 81, 25});
+    auto* label = Add<TLabel>("label", {16, 8, 60, 13});
+    auto* group = Add<TRadioGroup>("group", {16, 72, 265, 37});
+    group->SetItems({"36 FPS", "60 FPS"});
+    TGroupButton* radio = group->Button(0);
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+    } rows[] = {
+        {"a button's text", [&] { (void)widgetset::EditText(button->Handle()); }},
+        {"a radio button's text set", [&] { widgetset::SetEditText(radio->Handle(), "x"); }},
+        {"an edit's check", [&] { (void)widgetset::IsChecked(edit->Handle()); }},
+        {"a group's check set", [&] { widgetset::SetChecked(group->Handle(), true); }},
+        {"a label's selected item", [&] { (void)widgetset::ItemIndex(label->Handle()); }},
+        {"a radio button's selected item set",
+         [&] { widgetset::SetItemIndex(radio->Handle(), 0); }},
+    };
+    for (const auto& row : rows) EXPECT_THROW(row.ask(), std::logic_error) << row.name;
+    EXPECT_EQ(group->ItemIndex(), -1);
+    EXPECT_EQ(edit->Text(), "");
+}
+
+// Another program or a reader checks a radio button of a group: the group's item index follows,
+// and the button's click handler runs once, exactly as for the user's click. Checked from
+// outside again, which changes nothing, it runs no more.
+TEST_F(ControlsTest, AButtonCheckedFromOutsideRunsItsClickHandlerOnce) {
+    const struct {
+        const char* name;
+        std::function<void(TGroupButton*)> check;
+    } rows[] = {
+        {"the user's click", [](TGroupButton* button) { button->SimulateClick(); }},
+        {"from outside", [](TGroupButton* button) { test::CheckFromOutside(*button); }},
+    };
+    for (const auto& row : rows) {
+        auto* group = Add<TRadioGroup>(std::string("group") + row.name, {16, 72, 265, 37});
+        group->SetItems({"36 FPS", "60 FPS"});
+        group->SetItemIndex(0);
+        int clicks = 0;
+        group->Button(1)->OnClick = [&](TObject* sender) {
+            EXPECT_EQ(sender, group->Button(1));
+            ++clicks;
+        };
+        Show();
+        row.check(group->Button(1));
+        EXPECT_EQ(clicks, 1) << row.name;
+        test::CheckFromOutside(*group->Button(1));
+        EXPECT_EQ(clicks, 1) << row.name;
+        EXPECT_EQ(group->ItemIndex(), 1) << row.name;
+        EXPECT_TRUE(group->Button(1)->Checked()) << row.name;
+        EXPECT_FALSE(group->Button(0)->Checked()) << row.name;
+        group->SetVisible(false);
     }
 }
 

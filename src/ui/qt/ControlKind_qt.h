@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "WidgetHandle_qt.h"
-#include "ui/ListBox.h"
+#include "ui/ListItem.h"
 
 class QWidget;
 

@@ -41,7 +41,7 @@ namespace widgetset {
 
 WidgetHandle* CreateHandle(TControl& control) {
     auto* handle = new WidgetHandle{&control};
-    Quiet quiet;
+    TOwnChange quiet(TOwnChange::EveryControl);
     QWidget* parent = control.Parent() ? control.Parent()->Handle()->Widget : nullptr;
     handle->Widget = QtKindOf(control.Kind()).Make(handle, parent);
     handle->Widget->setObjectName(ToQt(control.Name()));
@@ -52,7 +52,7 @@ WidgetHandle* CreateHandle(TControl& control) {
 }
 
 void DestroyHandle(WidgetHandle* handle) {
-    Quiet quiet;
+    TOwnChange quiet(TOwnChange::EveryControl);
     QWidget* widget = handle->Widget;
     // A focused window that goes would hand the focus on through the form's rules.
     if (QWidget* focus = QApplication::focusWidget();

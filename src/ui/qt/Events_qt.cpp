@@ -75,20 +75,31 @@ private:
     WidgetHandle* handle_;
 };
 
+// Each of TKey's keys, in its order.
+constexpr QtKey kKeys[] = {
+    {TKey::Tab, Qt::Key_Tab, Qt::NoModifier, "\t"},
+    {TKey::BackTab, Qt::Key_Backtab, Qt::ShiftModifier, ""},
+    {TKey::Return, Qt::Key_Return, Qt::NoModifier, "\r"},
+    {TKey::Enter, Qt::Key_Enter, Qt::KeypadModifier, "\r"},
+    {TKey::Space, Qt::Key_Space, Qt::NoModifier, " "},
+    {TKey::Escape, Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+    {TKey::Left, Qt::Key_Left, Qt::NoModifier, ""},
+    {TKey::Right, Qt::Key_Right, Qt::NoModifier, ""},
+    {TKey::Up, Qt::Key_Up, Qt::NoModifier, ""},
+    {TKey::Down, Qt::Key_Down, Qt::NoModifier, ""},
+    {TKey::Home, Qt::Key_Home, Qt::NoModifier, ""},
+    {TKey::End, Qt::Key_End, Qt::NoModifier, ""},
+    {TKey::Backspace, Qt::Key_Backspace, Qt::NoModifier, "\b"},
+};
+static_assert(IsKeyTable(kKeys), "one row for each key, in TKey's order");
+
 bool ToKey(const QKeyEvent& event, TKey& key) {
-    switch (event.key()) {
-        case Qt::Key_Tab: key = TKey::Tab; return true;
-        case Qt::Key_Backtab: key = TKey::BackTab; return true;
-        case Qt::Key_Return: key = TKey::Return; return true;
-        case Qt::Key_Enter: key = TKey::Enter; return true;
-        case Qt::Key_Space: key = TKey::Space; return true;
-        case Qt::Key_Escape: key = TKey::Escape; return true;
-        case Qt::Key_Left: key = TKey::Left; return true;
-        case Qt::Key_Right: key = TKey::Right; return true;
-        case Qt::Key_Up: key = TKey::Up; return true;
-        case Qt::Key_Down: key = TKey::Down; return true;
-        default: return false;
+    for (const QtKey& row : kKeys) {
+        if (row.Code != event.key()) continue;
+        key = row.Key;
+        return true;
     }
+    return false;
 }
 
 // Alt with a letter or digit (not Ctrl, which AltGr may bring), as the letter in upper case.
@@ -131,6 +142,10 @@ protected:
 };
 
 }  // namespace
+
+const QtKey& QtKeyOf(TKey key) {
+    return kKeys[static_cast<std::size_t>(key)];
+}
 
 QWidget* CreateFormWidget(WidgetHandle* handle) {
     return new FormWidget(handle);

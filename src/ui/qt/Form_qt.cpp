@@ -15,31 +15,6 @@ using namespace qtws;
 
 namespace {
 
-struct KeyOf {
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
-
-KeyOf QtKey(TKey key) {
-    switch (key) {
-        case TKey::Tab: return {Qt::Key_Tab, Qt::NoModifier, "\t"};
-        case TKey::BackTab: return {Qt::Key_Backtab, Qt::ShiftModifier, ""};
-        case TKey::Return: return {Qt::Key_Return, Qt::NoModifier, "\r"};
-        case TKey::Enter: return {Qt::Key_Enter, Qt::KeypadModifier, "\r"};
-        case TKey::Space: return {Qt::Key_Space, Qt::NoModifier, " "};
-        case TKey::Escape: return {Qt::Key_Escape, Qt::NoModifier, "\x1b"};
-        case TKey::Left: return {Qt::Key_Left, Qt::NoModifier, ""};
-        case TKey::Right: return {Qt::Key_Right, Qt::NoModifier, ""};
-        case TKey::Up: return {Qt::Key_Up, Qt::NoModifier, ""};
-        case TKey::Down: return {Qt::Key_Down, Qt::NoModifier, ""};
-        case TKey::Home: return {Qt::Key_Home, Qt::NoModifier, ""};
-        case TKey::End: return {Qt::Key_End, Qt::NoModifier, ""};
-        case TKey::Backspace: return {Qt::Key_Backspace, Qt::NoModifier, "\b"};
-    }
-    return {Qt::Key_unknown, Qt::NoModifier, ""};
-}
-
 // Where the user's keys go: the focused widget, or the window when none has the focus.
 QWidget* KeyTarget(WidgetHandle* form) {
     QWidget* focus = form->Widget->focusWidget();
@@ -99,8 +74,8 @@ void ClearFocus(WidgetHandle* form) {
 }
 
 void SimulateKey(WidgetHandle* form, TKey key, bool held) {
-    KeyOf qt = QtKey(key);
-    SendKey(KeyTarget(form), qt.key, qt.modifiers, qt.text, held);
+    const QtKey& qt = QtKeyOf(key);
+    SendKey(KeyTarget(form), qt.Code, qt.Modifiers, QString(qt.Text), held);
 }
 
 void SimulateAltKey(WidgetHandle* form, char letter) {

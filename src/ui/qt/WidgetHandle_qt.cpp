@@ -7,23 +7,12 @@ namespace vorsilan::qtws {
 
 namespace {
 
-// Above zero while windows are built or destroyed: they report nothing meanwhile.
-int quiet = 0;
-
 QHash<const QObject*, WidgetHandle*>& Handles() {
     static QHash<const QObject*, WidgetHandle*> handles;
     return handles;
 }
 
 }  // namespace
-
-Quiet::Quiet() {
-    ++quiet;
-}
-
-Quiet::~Quiet() {
-    --quiet;
-}
 
 void AttachHandle(QWidget* widget, WidgetHandle* handle) {
     Handles().insert(widget, handle);
@@ -43,7 +32,7 @@ TControl* ControlOf(const QObject* widget) {
 }
 
 bool Reporting(const WidgetHandle* handle) {
-    return quiet == 0 && handle && handle->Control;
+    return handle && handle->Control && !handle->Control->InOwnChange();
 }
 
 }  // namespace vorsilan::qtws

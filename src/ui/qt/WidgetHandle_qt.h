@@ -25,16 +25,10 @@ void DetachHandle(QWidget* widget);
 QWidget* Widget(const TControl& control);
 // The control a widget belongs to, or null.
 TControl* ControlOf(const QObject* widget);
-// False while windows are being built or destroyed: a window then reports nothing.
+// Whether what the widget reports now is a change from outside, for its control: not while the
+// program changes it itself (TOwnChange, which marks every control while windows are built or
+// destroyed), nor once its control has gone.
 bool Reporting(const WidgetHandle* handle);
-// While one lives, windows are being built or destroyed.
-class Quiet {
-public:
-    Quiet();
-    ~Quiet();
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-};
 
 }  // namespace qtws
 }  // namespace vorsilan

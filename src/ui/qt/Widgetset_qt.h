@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "WidgetHandle_qt.h"
-#include "ui/ListBox.h"
+#include "ui/ListItem.h"
 
 class QAbstractButton;
 class QWidget;
@@ -60,6 +60,17 @@ QWidget* CreateFormWidget(WidgetHandle* handle);
 QWidget* CreateLabelWidget(WidgetHandle* handle, QWidget* parent);
 void InstallKeyFilter(QWidget* widget);
 void ReportClicks(QAbstractButton* button, WidgetHandle* handle);
+
+// A key the component layer knows by name, as Qt's key event has it: its key, its modifiers and
+// the text it types. One table (Events_qt) serves both ways: the user's keys read into TKey, and
+// the keys a test presses.
+struct QtKey {
+    TKey Key;
+    Qt::Key Code;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Text;
+};
+const QtKey& QtKeyOf(TKey key);
 
 // Moves a window so that its frame is centred on centre. Before the window is first shown its
 // frame is not known yet and the client area is centred instead.

@@ -25,10 +25,10 @@ void win32::DressComboBox(WidgetHandle* box) {
 // list too, which the box then keeps as its list's height while it shrinks to the closed box.
 bool win32::ComboBoxMessage(WidgetHandle* box, UINT message, WPARAM wParam, LPARAM lParam,
                             LRESULT& result) {
-    if (message == CB_SETCURSEL && !box->SettingState) {
+    if (message == CB_SETCURSEL && Reporting(box)) {
         // Another program's selection: the box reports it as a change.
         result = CallWindowProcW(box->BaseProc, box->Window, message, wParam, lParam);
-        if (box->Reporting) static_cast<TComboBox*>(box->Control)->WidgetIndexChanged();
+        static_cast<TComboBox*>(box->Control)->WidgetIndexChanged();
         return true;
     }
     if (message == WM_WINDOWPOSCHANGING && !sizing && box->KeepsListHeight) {

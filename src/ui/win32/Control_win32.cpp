@@ -78,11 +78,8 @@ void MakeWindowsInside(TWinControl& container) {
 }  // namespace
 
 LRESULT SendOwn(WidgetHandle* handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    bool was = handle->SettingState;
-    handle->SettingState = true;
-    LRESULT result = SendMessageW(handle->Window, message, wParam, lParam);
-    handle->SettingState = was;
-    return result;
+    TOwnChange own(*handle->Control);
+    return SendMessageW(handle->Window, message, wParam, lParam);
 }
 
 std::string WindowTextOf(const WidgetHandle* edit) {
@@ -168,6 +165,7 @@ namespace vorsilan::widgetset {
 using namespace vorsilan::win32;
 
 WidgetHandle* CreateHandle(TControl& control) {
+    TOwnChange own(control);  // a window reports nothing while it is made
     auto* handle = new WidgetHandle;
     handle->Control = &control;
     if (!control.Parent()) {  // a form: its top-level window at once
@@ -189,7 +187,6 @@ WidgetHandle* CreateHandle(TControl& control) {
             parent->Handle()->Window)
             MakeChildWindow(handle);
     }
-    handle->Reporting = true;
     return handle;
 }
 

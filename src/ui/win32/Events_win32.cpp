@@ -19,7 +19,7 @@ namespace {
 
 void OnCommand(WPARAM wParam, LPARAM lParam) {
     WidgetHandle* handle = HandleOf(reinterpret_cast<HWND>(lParam));
-    if (!handle || handle->Destroying || !handle->Reporting) return;
+    if (!Reporting(handle)) return;
     if (auto command = Win32KindOf(handle->Control->Kind()).Command)
         command(handle, HIWORD(wParam));
 }
@@ -31,26 +31,47 @@ bool Inside(HWND window, LPARAM lParam) {
     return PtInRect(&area, at) != FALSE;
 }
 
-std::optional<TKey> KeyOf(WPARAM key, LPARAM flags) {
-    bool control = GetKeyState(VK_CONTROL) < 0, menu = GetKeyState(VK_MENU) < 0;
-    if (control || menu) return std::nullopt;
-    switch (key) {
-        case VK_TAB: return GetKeyState(VK_SHIFT) < 0 ? TKey::BackTab : TKey::Tab;
-        case VK_RETURN: return (flags & (1 << 24)) ? TKey::Enter : TKey::Return;
-        case VK_SPACE: return TKey::Space;
-        case VK_ESCAPE: return TKey::Escape;
-        case VK_LEFT: return TKey::Left;
-        case VK_RIGHT: return TKey::Right;
-        case VK_UP: return TKey::Up;
-        case VK_DOWN: return TKey::Down;
-        case VK_HOME: return TKey::Home;
-        case VK_END: return TKey::End;
-        case VK_BACK: return TKey::Backspace;
-        default: return std::nullopt;
+using TFlag = Win32Key::TFlag;
+
+// Each of TKey's keys, in its order.
+constexpr Win32Key kKeys[] = {
+    {TKey::Tab, VK_TAB, TFlag::None, 0},
+    {TKey::BackTab, VK_TAB, TFlag::Shift, 0},
+    {TKey::Return, VK_RETURN, TFlag::None, 0},
+    {TKey::Enter, VK_RETURN, TFlag::Extended, 0},
+    {TKey::Space, VK_SPACE, TFlag::None, L' '},
+    {TKey::Escape, VK_ESCAPE, TFlag::None, 0},
+    {TKey::Left, VK_LEFT, TFlag::None, 0},
+    {TKey::Right, VK_RIGHT, TFlag::None, 0},
+    {TKey::Up, VK_UP, TFlag::None, 0},
+    {TKey::Down, VK_DOWN, TFlag::None, 0},
+    {TKey::Home, VK_HOME, TFlag::None, 0},
+    {TKey::End, VK_END, TFlag::None, 0},
+    {TKey::Backspace, VK_BACK, TFlag::None, L'\b'},
+};
+static_assert(IsKeyTable(kKeys), "one row for each key, in TKey's order");
+
+// Not with Ctrl or Alt held. Of a code two keys share, the one whose flag is set; otherwise the
+// key of that code that has none, whatever else is held (Shift and an arrow is the arrow).
+std::optional<TKey> KeyOf(WPARAM code, LPARAM flags) {
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return std::nullopt;
+    bool shift = GetKeyState(VK_SHIFT) < 0, extended = (flags & (1 << 24)) != 0;
+    std::optional<TKey> alone;
+    for (const Win32Key& row : kKeys) {
+        if (row.Code != code) continue;
+        if (row.Flag == TFlag::None)
+            alone = row.Key;
+        else if ((row.Flag == TFlag::Shift && shift) || (row.Flag == TFlag::Extended && extended))
+            return row.Key;
     }
+    return alone;
 }
 
 }  // namespace
+
+const Win32Key& Win32KeyOf(TKey key) {
+    return kKeys[static_cast<std::size_t>(key)];
+}
 
 // The control a window stands for, walking up to it from a window inside it; null for the form.
 TWinControl* ControlOfWindow(HWND window, HWND formWindow) {
@@ -82,7 +103,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             if (LRESULT result = AnswerAccessible(window, wParam, lParam)) return result;
             break;
         case WM_SIZE:
-            if (handle->Reporting) FormOf(handle).WidgetResized();
+            if (Reporting(handle)) FormOf(handle).WidgetResized();
             return 0;
         case WM_GETMINMAXINFO: {
             if (handle->MinClientWidth <= 0 && handle->MinClientHeight <= 0) break;
@@ -172,10 +193,10 @@ bool RadioGroupMessage(WidgetHandle* group, UINT message, WPARAM wParam, LPARAM 
 
 bool GroupButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT& result) {
-    if (message == BM_SETCHECK && !button->SettingState) {
+    if (message == BM_SETCHECK && Reporting(button)) {
         // Another program's check: the button reports it as a change.
         result = CallWindowProcW(button->BaseProc, button->Window, message, wParam, lParam);
-        if (button->Reporting) static_cast<TGroupButton*>(button->Control)->WidgetCheckChanged();
+        static_cast<TGroupButton*>(button->Control)->WidgetCheckChanged();
         return true;
     }
     if (message != WM_SETFOCUS) return false;
@@ -205,7 +226,7 @@ bool SpeedButtonMessage(WidgetHandle* button, UINT message, WPARAM /*wParam*/, L
             button->Pressed = false;
             ReleaseCapture();
             SendMessageW(window, BM_SETSTATE, FALSE, 0);
-            if (Inside(window, lParam) && IsWindowEnabled(window) && button->Reporting)
+            if (Inside(window, lParam) && IsWindowEnabled(window) && Reporting(button))
                 button->Control->WidgetClicked();
             return true;
         case WM_CAPTURECHANGED:
@@ -245,7 +266,7 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // window must not see it.
 bool ComponentKey(HWND target, TKey key, bool repeated) {
     WidgetHandle* form = FormHandleOf(target);
-    if (!form || form->Destroying || !form->Reporting) return false;
+    if (!Reporting(form)) return false;
     TWinControl* control = ControlOfWindow(target, form->Window);
     return FormOf(form).WidgetKeyDown(control, key, repeated);
 }
@@ -262,7 +283,7 @@ bool AltKey(const MSG& message) {
           (typed >= '0' && typed <= '9')))
         return false;
     WidgetHandle* form = FormHandleOf(message.hwnd);
-    if (!form || form->Destroying || !form->Reporting) return false;
+    if (!Reporting(form)) return false;
     return FormOf(form).WidgetAltKey(static_cast<char>(typed));
 }
 

@@ -12,25 +12,6 @@ namespace vorsilan::win32 {
 
 namespace {
 
-UINT VirtualKeyOf(TKey key) {
-    switch (key) {
-        case TKey::Tab:
-        case TKey::BackTab: return VK_TAB;
-        case TKey::Return:
-        case TKey::Enter: return VK_RETURN;
-        case TKey::Space: return VK_SPACE;
-        case TKey::Escape: return VK_ESCAPE;
-        case TKey::Left: return VK_LEFT;
-        case TKey::Right: return VK_RIGHT;
-        case TKey::Up: return VK_UP;
-        case TKey::Down: return VK_DOWN;
-        case TKey::Home: return VK_HOME;
-        case TKey::End: return VK_END;
-        case TKey::Backspace: return VK_BACK;
-    }
-    return 0;
-}
-
 // Where the user's keys go: the window in the form that has the focus, or the form's window
 // when none has it.
 HWND KeyTarget(const WidgetHandle* form) {
@@ -122,14 +103,14 @@ void ClearFocus(WidgetHandle* form) {
 void SimulateKey(WidgetHandle* form, TKey key, bool held) {
     HWND target = KeyTarget(form);
     if (ComponentKey(target, key, held)) return;
-    UINT code = VirtualKeyOf(key);
+    const Win32Key& row = Win32KeyOf(key);
+    UINT code = row.Code;
     UINT scan = MapVirtualKeyW(code, MAPVK_VK_TO_VSC);
     LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
-    if (key == TKey::Enter) down |= 1 << 24;
+    if (row.Flag == Win32Key::TFlag::Extended) down |= 1 << 24;
     if (held) down |= 1 << 30;
     SendMessageW(target, WM_KEYDOWN, code, down);
-    wchar_t typed = key == TKey::Space ? L' ' : key == TKey::Backspace ? L'\b' : 0;
-    if (typed && IsWindow(target)) SendMessageW(target, WM_CHAR, typed, down);
+    if (row.Typed && IsWindow(target)) SendMessageW(target, WM_CHAR, row.Typed, down);
     if (IsWindow(target))
         SendMessageW(target, WM_KEYUP, code, down | (1u << 30) | (static_cast<LPARAM>(1u) << 31));
 }

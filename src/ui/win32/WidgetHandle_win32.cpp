@@ -30,6 +30,10 @@ WidgetHandle* HandleOf(HWND window) {
     return found == Handles().end() ? nullptr : found->second;
 }
 
+bool Reporting(const WidgetHandle* handle) {
+    return handle && !handle->Destroying && !handle->Control->InOwnChange();
+}
+
 WidgetHandle* FormHandleOf(HWND window) {
     WidgetHandle* handle = HandleOf(window ? GetAncestor(window, GA_ROOT) : nullptr);
     return handle && !handle->Control->Parent() ? handle : nullptr;  // a form has no parent

@@ -34,13 +34,8 @@ struct vorsilan::WidgetHandle {
     int MinClientHeight = 0;
     // Forms: the child windows are made.
     bool ChildrenMade = false;
-    // Set once the widget reports to its control: a window reports nothing while it is made.
-    bool Reporting = false;
     // Radio buttons: taking the focus, which the system reports as a click.
     bool TakingFocus = false;
-    // Set while the widgetset itself sets the window's state (a check, a selection): what the
-    // window is sent meanwhile is no change from outside.
-    bool SettingState = false;
     // Speed buttons: pressed by the left mouse button, which is still down.
     bool Pressed = false;
     // Drop-down boxes: made with their font, their open list's height kept from now on.
@@ -57,5 +52,9 @@ void DetachHandle(HWND window);
 WidgetHandle* HandleOf(HWND window);
 // The form whose window is, or holds, window; null for other windows.
 WidgetHandle* FormHandleOf(HWND window);
+// Whether what the window reports now is a change from outside, for its control: not while the
+// program changes it itself (TOwnChange: while the window is made, or its state set), nor once
+// its destruction has begun.
+bool Reporting(const WidgetHandle* handle);
 
 }  // namespace vorsilan::win32

@@ -55,8 +55,8 @@ void PlaceChild(WidgetHandle* handle);
 // Gives a bitmap button the image list of its glyph at its form's resolution (BitBtn_win32).
 void ApplyGlyph(WidgetHandle* handle);
 
-// Sends the window a message that sets its state, as the widgetset's own change: the window
-// does not report it as a change from outside (ControlProc).
+// Sends the window a message that sets its state, under the program's own mark (TOwnChange): the
+// window does not report it as a change from outside (ControlProc).
 LRESULT SendOwn(WidgetHandle* handle, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The handle's window, made now (with the rest of its form's) if it is not yet: for what has
@@ -112,5 +112,19 @@ TWinControl* ControlOfWindow(HWND window, HWND formWindow);
 bool ComponentKey(HWND target, TKey key, bool repeated);
 // One message of the loop: the component layer's keys first, then the window's.
 void Handle(MSG& message);
+
+// A key the component layer knows by name, as Windows sends it: its virtual-key code, the flag
+// that tells it from the other key of that code (Shift held for Shift+Tab, the extended-key flag
+// for the keypad's Enter; None for the key of that code without it), and the character it types
+// that a window is sent (0 for none). One table (Events_win32) serves both ways: the user's keys
+// read into TKey, and the keys a test presses.
+struct Win32Key {
+    enum class TFlag { None, Shift, Extended };
+    TKey Key;
+    UINT Code;
+    TFlag Flag;
+    wchar_t Typed;
+};
+const Win32Key& Win32KeyOf(TKey key);
 
 }  // namespace vorsilan::win32

@@ -574,6 +574,28 @@ void CheckExternalActions(const std::wstring& exe, const std::wstring& host,
              return std::wstring();
          },
          false, "3"},
+        // A report that changes nothing opens nothing: the folder list stays, and the drive's
+        // root is not opened.
+        {L"CB_SETCURSEL and CBN_SELCHANGE to the drive the chooser shows", L"1",
+         [](Outside& o) {
+             HWND chooser = o.Chooser();
+             if (!chooser) return std::wstring();
+             HWND drives = o.Find(chooser, L"combo box", L"Drives:");
+             HWND folders = o.Find(chooser, L"list", L"Directories:");
+             if (!drives || !folders) return std::wstring();
+             LRESULT shown = SendMessageW(drives, CB_GETCURSEL, 0, 0);
+             LRESULT rows = SendMessageW(folders, LB_GETCOUNT, 0, 0);
+             LRESULT selected = SendMessageW(folders, LB_GETCURSEL, 0, 0);
+             SendMessageW(drives, CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
+             Outside::Notify(drives, CBN_SELCHANGE);
+             if (SendMessageW(folders, LB_GETCOUNT, 0, 0) != rows ||
+                 SendMessageW(folders, LB_GETCURSEL, 0, 0) != selected)
+                 Fail(L"the folder list moved");
+             // Posted, so that it comes after anything the report queued.
+             PostMessageW(o.Find(chooser, L"push button", L"OK"), BM_CLICK, 0, 0);
+             return std::wstring();
+         },
+         true, "5"},
     };
     for (const ExternalRow& row : rows) {
         std::wprintf(L"== from outside: %ls\n", row.name);
@@ -633,6 +655,100 @@ void CheckExternalActions(const std::wstring& exe, const std::wstring& host,
     }
 }
 
+// Another program unchecks the checked "60 FPS" (BM_SETCHECK with BST_UNCHECKED): the group has
+// no item then, as the screen and a reader show, and OK, still available, leaves Core.ini as it
+// was and stores Type -1.
+void CheckUncheckedFromOutside(const std::wstring& exe, const std::wstring& host,
+                               const std::filesystem::path& coreIni) {
+    std::wprintf(L"== from outside: BM_SETCHECK with BST_UNCHECKED on the checked 60 FPS\n");
+    const std::string before = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
+    vorsilan::test::WriteBytes(coreIni, before);
+    Store store;
+    store.Set(L"Path", host);
+    store.Set(L"Type", L"1");
+    Program program(exe);
+    HWND dialog = program.Window(L"VorsilanForm", L"Vorsilan");
+    if (!dialog) return;
+    Outside outside{program, dialog};
+    HWND sixty = outside.Find(dialog, L"radio button", L"60 FPS");
+    HWND thirtySix = outside.Find(dialog, L"radio button", L"36 FPS");
+    HWND ok = outside.Find(dialog, L"push button", L"OK");
+    if (!outside.ok) return;
+    SendMessageW(sixty, BM_SETCHECK, BST_UNCHECKED, 0);
+    for (HWND radio : {sixty, thirtySix}) {
+        if (RadioShown(radio)) Fail(L"a radio button still shows checked");
+        Object heard = ObjectOf(radio, OBJID_CLIENT);
+        if (!heard.Pointer || Read(heard.Pointer).States.find(L"checked") != std::wstring::npos)
+            Fail(L"a radio button is heard as checked");
+    }
+    if (!IsWindowEnabled(ok)) return Fail(L"OK is unavailable");
+    SendMessageW(ok, BM_CLICK, 0, 0);
+    if (!program.Ends()) return Fail(L"OK did not end the program");
+    if (vorsilan::test::ReadBytes(coreIni) != before)
+        Fail(L"Core.ini reads " + Wide(vorsilan::test::ReadBytes(coreIni)));
+    if (store.Value(L"Type") != L"-1" || store.Value(L"Path") != host)
+        Fail(L"stored Type " + store.Value(L"Type") + L", Path " + store.Value(L"Path"));
+}
+
+// The windows whose description a reader was told changed (EVENT_OBJECT_DESCRIPTIONCHANGE).
+std::vector<HWND> describedAgain;
+
+void CALLBACK DescriptionChanged(HWINEVENTHOOK /*hook*/, DWORD event, HWND window, LONG object,
+                                 LONG child, DWORD /*thread*/, DWORD /*time*/) {
+    if (event == EVENT_OBJECT_DESCRIPTIONCHANGE && object == OBJID_CLIENT && child == CHILDID_SELF)
+        describedAgain.push_back(window);
+}
+
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// When the chooser opens another folder, a reader is told that the folder list's description,
+// the open folder, changed: a hook of the reader's own hears the event.
+void CheckChooserTellsReaders(const std::wstring& exe, const std::wstring& host) {
+    std::wprintf(L"== the chooser tells a reader of another folder opened\n");
+    Store store;
+    store.Set(L"Path", host);
+    store.Set(L"Type", L"1");
+    Program program(exe);
+    HWND dialog = program.Window(L"VorsilanForm", L"Vorsilan");
+    if (!dialog) return;
+    Outside outside{program, dialog};
+    HWND chooser = outside.Chooser();
+    if (!chooser) return;
+    HWND drives = outside.Find(chooser, L"combo box", L"Drives:");
+    HWND folders = outside.Find(chooser, L"list", L"Directories:");
+    if (!drives || !folders) return;
+    DWORD process = 0;
+    GetWindowThreadProcessId(chooser, &process);
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr,
+                        DescriptionChanged, process, 0, WINEVENT_OUTOFCONTEXT);
+    if (!hook) return Fail(L"SetWinEventHook failed");
+    PumpMessages();
+    describedAgain.clear();
+    wchar_t root[4] = {};
+    SendMessageW(drives, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(root));
+    std::wstring opened = std::wstring(1, std::towupper(root[0])) + L":\\";
+    SendMessageW(drives, CB_SETCURSEL, 1, 0);
+    Outside::Notify(drives, CBN_SELCHANGE);
+    outside.Until([&] { return ChildHeard(chooser, L"text", opened) != nullptr; },
+                  L"the drive's root to open");
+    outside.Until(
+        [&] {
+            PumpMessages();
+            return std::find(describedAgain.begin(), describedAgain.end(), folders) !=
+                   describedAgain.end();
+        },
+        L"EVENT_OBJECT_DESCRIPTIONCHANGE on the folder list");
+    UnhookWinEvent(hook);
+    PostMessageW(chooser, WM_CLOSE, 0, 0);
+    if (!program.WaitFor([&] { return !IsWindow(chooser); })) Fail(L"the chooser did not close");
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    if (!program.Ends()) Fail(L"the dialog did not close");
+}
+
 }  // namespace
 
 // The entry the C run-time calls in a -municode program.
@@ -658,6 +774,8 @@ int wmain(int argc, wchar_t** argv) {
         CheckUnusableFolder(exe, empty);
         CheckDialogAndChooser(exe, host);
         CheckExternalActions(exe, host, empty, scratch / "host/Core.ini");
+        CheckUncheckedFromOutside(exe, host, scratch / "host/Core.ini");
+        CheckChooserTellsReaders(exe, host);
     }
     CoUninitialize();
     return failed ? 1 : 0;

@@ -2,6 +2,7 @@
 // artwork at both scales, and the names and roles assistive technology reads.
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -51,6 +52,7 @@ private slots:
     void anArrowThroughTheGroupShowsTheFocusCue();
     void glyphsAndIconStaySharpAtTwiceTheScale();
     void everyRowOfTheChoosersFoldersShowsTheSharedFolderIcon();
+    void aDisabledControlHasNoDefaultAction();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -283,6 +285,36 @@ void WidgetsTest::everyRowOfTheChoosersFoldersShowsTheSharedFolderIcon() {
         if (!key) key = icon.cacheKey();
         QCOMPARE(icon.cacheKey(), key);
     }
+}
+
+// A control the user cannot work offers a reader no action, and one taken all the same does
+// nothing, whether the control or its group is disabled.
+void WidgetsTest::aDisabledControlHasNoDefaultAction() {
+    int clicks = 0;
+    for (TControl* control :
+         {static_cast<TControl*>(form_->btnOk), static_cast<TControl*>(form_->rgTipus->Button(0)),
+          static_cast<TControl*>(form_->rgTipus->Button(1))})
+        control->OnClick = [&clicks](vorsilan::TObject*) { ++clicks; };
+    form_->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Widget(*form_)));
+    int chosen = form_->rgTipus->ItemIndex();
+    form_->btnOk->SetEnabled(false);
+    form_->rgTipus->SetEnabled(false);
+    for (TControl* control : {static_cast<TControl*>(form_->btnOk),
+                              static_cast<TControl*>(form_->rgTipus->Button(1 - chosen))}) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Widget(*control));
+        QVERIFY(reader && reader->actionInterface());
+        QStringList actions = reader->actionInterface()->actionNames();
+        QVERIFY2(!actions.contains(QAccessibleActionInterface::pressAction()) &&
+                     !actions.contains(QAccessibleActionInterface::toggleAction()),
+                 qPrintable(actions.join(", ")));
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks, 0);
+    QCOMPARE(form_->rgTipus->ItemIndex(), chosen);
+    QVERIFY(form_->IsShowing());
 }
 
 QTEST_MAIN(WidgetsTest)

@@ -654,3 +654,137 @@ TEST(Win32Resources, IconGlyphsManifestAndVersion) {
                       SizeofResource(self, version));
     EXPECT_NE(block.find(std::string("v\0o\0r\0s\0i\0l\0a\0n\0.\0e\0x\0e", 23)), std::string::npos);
 }
+
+namespace {
+
+// A reader's object for a window, released when it goes.
+struct ReaderObject {
+    IAccessible* Object = nullptr;
+    explicit ReaderObject(HWND window) {
+        if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                              __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&Object))))
+            Object = nullptr;
+    }
+    ReaderObject(const ReaderObject&) = delete;
+    ReaderObject& operator=(const ReaderObject&) = delete;
+    ~ReaderObject() {
+        if (Object) Object->Release();
+    }
+    static VARIANT Self() {
+        VARIANT self;
+        VariantInit(&self);
+        V_VT(&self) = VT_I4;
+        V_I4(&self) = CHILDID_SELF;
+        return self;
+    }
+    std::wstring DefaultAction() const {
+        BSTR action = nullptr;
+        Object->get_accDefaultAction(Self(), &action);
+        std::wstring heard = action ? action : L"";
+        SysFreeString(action);
+        return heard;
+    }
+    LONG States() const {
+        VARIANT value;
+        VariantInit(&value);
+        LONG states = 0;
+        if (SUCCEEDED(Object->get_accState(Self(), &value)) && V_VT(&value) == VT_I4)
+            states = V_I4(&value);
+        VariantClear(&value);
+        return states;
+    }
+};
+
+// A control the user cannot work has no default action: a reader hears none, and taking it
+// does nothing, whether the control or its group is disabled.
+TEST_F(Win32WidgetsetTest, ADisabledControlHasNoDefaultAction) {
+    group->SetItemIndex(0);
+    int radioClicks = 0;
+    group->Button(1)->OnClick = [&radioClicks](TObject*) { ++radioClicks; };
+    ok->SetEnabled(false);
+    group->SetEnabled(false);
+    for (TControl* control :
+         {static_cast<TControl*>(ok), static_cast<TControl*>(group->Button(1))}) {
+        ReaderObject reader(WindowOf(control));
+        ASSERT_NE(reader.Object, nullptr) << control->Name();
+        EXPECT_EQ(reader.DefaultAction(), L"") << control->Name();
+        EXPECT_TRUE(FAILED(reader.Object->accDoDefaultAction(ReaderObject::Self())))
+            << control->Name();
+    }
+    application.ProcessMessages();
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(radioClicks, 0);
+    EXPECT_EQ(group->ItemIndex(), 0);
+    EXPECT_FALSE(group->Button(1)->Checked());
+}
+
+// A reader's accSelect with SELFLAG_TAKEFOCUS gives the control the focus; where the control
+// cannot take it, the call fails and the focus stays where it was.
+TEST_F(Win32WidgetsetTest, AReadersTakeFocusGivesTheFocusOrFails) {
+    group->SetItemIndex(1);
+    cancel->SetEnabled(false);
+    TControl* label = form->Bind(TdlgMainControls::Label2);
+    const struct {
+        TControl* control;
+        bool takes;
+    } rows[] = {
+        {group->Button(1), true}, {ok, true}, {cancel, false},  // disabled
+        {browse, false},  // a speed button never takes the focus
+        {label, false},
+    };
+    for (const auto& row : rows) {
+        edit->SetFocus();
+        ReaderObject reader(WindowOf(row.control));
+        ASSERT_NE(reader.Object, nullptr) << row.control->Name();
+        HRESULT result = reader.Object->accSelect(SELFLAG_TAKEFOCUS, ReaderObject::Self());
+        EXPECT_EQ(SUCCEEDED(result), row.takes) << row.control->Name();
+        TWinControl* focused = row.takes ? static_cast<TWinControl*>(row.control) : edit;
+        EXPECT_EQ(form->FocusedControl(), focused) << row.control->Name();
+        EXPECT_EQ(GetFocus(), WindowOf(focused)) << row.control->Name();
+    }
+    EXPECT_EQ(group->ItemIndex(), 1);
+}
+
+// No dialog manager makes a button the default one: none of the dialog's draws as one
+// (BS_DEFPUSHBUTTON) or reads as one, whichever control has the focus; in the chooser only OK
+// does.
+TEST_F(Win32WidgetsetTest, OnlyTheChoosersOkIsADefaultButton) {
+    auto drawnDefault = [](HWND window) {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        return _wcsicmp(name, L"Button") == 0 &&
+               (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    };
+    auto heardDefault = [](HWND window) {
+        ReaderObject reader(window);
+        return reader.Object && (reader.States() & STATE_SYSTEM_DEFAULT) != 0;
+    };
+    for (TWinControl* focused : {static_cast<TWinControl*>(edit), static_cast<TWinControl*>(ok),
+                                 static_cast<TWinControl*>(cancel)}) {
+        focused->SetFocus();
+        for (TControl* button : {static_cast<TControl*>(ok), static_cast<TControl*>(cancel),
+                                 static_cast<TControl*>(browse)}) {
+            EXPECT_FALSE(drawnDefault(WindowOf(button)))
+                << button->Name() << ", " << focused->Name();
+            EXPECT_FALSE(heardDefault(WindowOf(button)))
+                << button->Name() << ", " << focused->Name();
+        }
+    }
+    std::vector<std::string> drawn, heard;
+    AnswerChooser([&](HWND chooser) {
+        ASSERT_NE(chooser, nullptr);
+        for (HWND child = GetWindow(chooser, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            if (drawnDefault(child)) drawn.push_back(TextOf(child));
+            if (heardDefault(child)) heard.push_back(TextOf(child));
+        }
+        Press(chooser, "Cancel");
+    });
+    std::string folder = "c:\\";
+    SelectDirectory(folder);
+    EXPECT_EQ(drawn, std::vector<std::string>{"OK"});
+    EXPECT_EQ(heard, std::vector<std::string>{"OK"});
+}
+
+}  // namespace
