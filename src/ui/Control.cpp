@@ -122,8 +122,8 @@ std::string TControl::ShownCaption() const {
     return caption_;
 }
 
-std::string TControl::HeardName() const {
-    if (std::string own = ReaderName(); !own.empty()) return own;
+std::string TControl::ReaderName() const {
+    if (std::string own = ReaderOwnName(); !own.empty()) return own;
     if (Traits(kind_).Caption != TCaptionShown::None) return ShownCaption();
     const TLabel* label = form_ ? form_->LabelOf(this) : nullptr;
     return label ? label->ShownCaption() : std::string();
@@ -131,12 +131,12 @@ std::string TControl::HeardName() const {
 
 void TControl::SetAccessibleName(const std::string& name) {
     accessibleName_ = name;
-    widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
+    widgetset::SetAccessibleText(handle_, ReaderOwnName(), accessibleDescription_);
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {
     accessibleDescription_ = description;
-    widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
+    widgetset::SetAccessibleText(handle_, ReaderOwnName(), accessibleDescription_);
 }
 
 TDefaultAction TControl::ReaderDefaultAction() const {
