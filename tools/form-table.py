@@ -8,8 +8,8 @@ writes OUTPUT_DIR/<Name>Form.h and <Name>Form.cpp (Name from the file's name), d
     struct <Class>Items;                            the stored item lists, when there are any
 (Class from the file's <class>). The form class derives from <Class>Controls, made from the form
 (TForm::Bind on each control's Slot), and uses its controls by their names as members, as a
-class does uic's Ui:: class: a control the form file no longer has, or has of another class,
-does not compile where the program uses it. The table gives each control's kind, and names other
+class does uic's Ui:: class: a control the form file no longer has, or has of a class that lacks
+what the program uses of it, does not compile where the program uses it. The table gives each control's kind, and names other
 controls (a label's buddy, the tab order) by their places in it, so that the program looks no
 name up. <Class>Items holds each item list as a constant, so that the program can check its own
 tables against the form's at build time (the dialog's frame rates).
@@ -435,15 +435,16 @@ def generate(reader, form_file, base):
         h += '};\n'
     h += ('\n// Its controls, each as its class, made from a form built from %sForm: %s derives'
           ' from\n// this set and uses them by name, so that a control the form file no longer'
-          ' has, or has of\n// another class, does not compile where it is used.\n'
-          'struct %sControls {\n' % (cls, cls, cls))
+          ' has, or has of\n// a class that lacks what is used of it, does not compile where it'
+          ' is used.\nstruct %sControls {\n' % (cls, cls, cls))
     h += '    // Each control by its form, its place in the table and its class (TForm::Bind).\n'
     h += '    struct Slot {\n'
     for index, control in controls:
         h += '        static constexpr vorsilan::TControlSlot<%s> %s{&%sForm, %d};\n' % (
             control['full_class'], control['name'], cls, index)
     h += '    };\n\n'
-    h += '    explicit %sControls(const vorsilan::TForm* form)\n' % cls
+    h += '    explicit %sControls(const vorsilan::TForm* %s)\n' % (cls,
+                                                              'form' if controls else '/*form*/')
     h += ''.join('        %s %s(form->Bind(Slot::%s))\n'
                  % (':' if i == 0 else ',', control['name'], control['name'])
                  for i, (_, control) in enumerate(controls))
