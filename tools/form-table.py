@@ -4,11 +4,15 @@ layer builds the form from, for every widgetset alike, at build time:
     form-table.py FORM.ui OUTPUT_DIR [ControlKind.h]
 writes OUTPUT_DIR/<Name>Form.h and <Name>Form.cpp (Name from the file's name), declaring
     const vorsilan::TFormDescription <Class>Form;   the table
-    struct <Class>Controls;                         each control by its form, place and class
-(Class from the file's <class>). The form class binds its fields with TForm::Bind on
-<Class>Controls, so that a field whose control the form no longer has, or has of another class,
-does not compile. The table gives each control's kind, and names other controls (a label's
-buddy, the tab order) by their places in it, so that the program looks no name up.
+    struct <Class>Controls;                         the typed set of the form's controls
+    struct <Class>Items;                            the stored item lists, when there are any
+(Class from the file's <class>). The form class derives from <Class>Controls, made from the form
+(TForm::Bind on each control's Slot), and uses its controls by their names as members, as a
+class does uic's Ui:: class: a control the form file no longer has, or has of a class that lacks
+what the program uses of it, does not compile where the program uses it. The table gives each control's kind, and names other
+controls (a label's buddy, the tab order) by their places in it, so that the program looks no
+name up. <Class>Items holds each item list as a constant, so that the program can check its own
+tables against the form's at build time (the dialog's frame rates).
 
 The kinds of control, each class a form file may name and how a stored form makes it, come from
 the component layer's own table of them, src/ui/ControlKind.h (by default the one in the source
@@ -315,9 +319,7 @@ def emit_bevel(reader, index, control, p, arrays):
 def emit_items(reader, index, control, p, arrays):
     if not p.get('items'):
         return '{}'
-    arrays.append('constexpr std::string_view kItems%d[] = {%s};\n'
-                  % (index, ', '.join(cxx_string(item) for item in p['items'])))
-    return 'kItems%d' % index
+    return '%sItems::%s' % (reader.form_class, control['name'])
 
 
 def string_of(prop, default=''):
@@ -413,18 +415,42 @@ def generate(reader, form_file, base):
     notice = ('// Generated from %s by form-table.py at build time; edit the form file instead.\n'
               % form_file)
     cls = reader.form_class
-    includes = {'ui/FormDescription.h'}
+    controls = list(enumerate(reader.controls[1:], start=1))
+    listed = [c for c in reader.controls if c['properties'].get('items', ([],))[0]]
+    includes = {'ui/Form.h', 'ui/FormDescription.h'}
     includes.update(reader.custom[c['full_class']][0] for c in reader.controls[1:])
     h = notice + '#pragma once\n\n'
+    if listed:
+        h += '#include <string_view>\n\n'
     h += ''.join('#include "%s"\n' % header for header in sorted(includes))
     h += '\n// The stored form of %s.\nextern const vorsilan::TFormDescription %sForm;\n' % (cls,
                                                                                           cls)
-    h += ('\n// Its controls, each by its form, its place in %sForm and its class, for TForm::Bind:'
-          '\n// a field bound to a control the form does not have, or has of another class, does'
-          ' not compile.\nstruct %sControls {\n' % (cls, cls))
-    for index, control in enumerate(reader.controls[1:], start=1):
-        h += '    static constexpr vorsilan::TControlSlot<%s> %s{&%sForm, %d};\n' % (
+    if listed:
+        h += ('\n// The item lists of its controls, as stored, for checks at build time.\n'
+              'struct %sItems {\n' % cls)
+        h += ''.join('    static constexpr std::string_view %s[] = {%s};\n'
+                     % (c['name'], ', '.join(cxx_string(item)
+                                             for item in c['properties']['items'][0]))
+                     for c in listed)
+        h += '};\n'
+    h += ('\n// Its controls, each as its class, made from a form built from %sForm: %s derives'
+          ' from\n// this set and uses them by name, so that a control the form file no longer'
+          ' has, or has of\n// a class that lacks what is used of it, does not compile where it'
+          ' is used.\nstruct %sControls {\n' % (cls, cls, cls))
+    h += '    // Each control by its form, its place in the table and its class (TForm::Bind).\n'
+    h += '    struct Slot {\n'
+    for index, control in controls:
+        h += '        static constexpr vorsilan::TControlSlot<%s> %s{&%sForm, %d};\n' % (
             control['full_class'], control['name'], cls, index)
+    h += '    };\n\n'
+    h += '    explicit %sControls(const vorsilan::TForm* %s)\n' % (cls,
+                                                              'form' if controls else '/*form*/')
+    h += ''.join('        %s %s(form->Bind(Slot::%s))\n'
+                 % (':' if i == 0 else ',', control['name'], control['name'])
+                 for i, (_, control) in enumerate(controls))
+    h += '    {}\n\n' if controls else '    {}\n'
+    h += ''.join('    %s* const %s;\n' % (control['full_class'], control['name'])
+                 for _, control in controls)
     h += '};\n'
 
     arrays = []

@@ -1,6 +1,9 @@
 #include "Main.h"
 
-#include "MainForm.h"
+#include <iterator>
+#include <string_view>
+
+#include "FrameRates.h"
 #include "platform/Conversion.h"
 #include "platform/FileExists.h"
 #include "platform/IniFile.h"
@@ -18,6 +21,11 @@ constexpr const char* kStoreKey = "\\Software\\Harvask";
 constexpr const char* kSection = "COMMUNICATIONS";
 constexpr const char* kClientKey = "net_mdm_client_send_every";
 constexpr const char* kServerKey = "net_mdm_server_send_every";
+
+// The radio group's items are the frame rates, so that its item index, the stored Type, picks
+// the rate OK writes: a rate added to one and not the other does not build.
+static_assert(AreFrameRateCaptions(TdlgMainItems::rgTipus),
+              "Main.ui's rgTipus items are the captions of kFrameRates, in its order");
 
 // Keeps the registry accessor for the length of one handler's registry work, and frees it when
 // that work ends, by error or not.
@@ -37,17 +45,7 @@ private:
 
 }  // namespace
 
-TdlgMain::TdlgMain()
-    : TForm(TdlgMainForm),
-      pnTop(Bind(TdlgMainControls::pnTop)),
-      pnBottom(Bind(TdlgMainControls::pnBottom)),
-      btnOk(Bind(TdlgMainControls::btnOk)),
-      btnCancel(Bind(TdlgMainControls::btnCancel)),
-      pnStrip(Bind(TdlgMainControls::pnStrip)),
-      rgTipus(Bind(TdlgMainControls::rgTipus)),
-      Label2(Bind(TdlgMainControls::Label2)),
-      edKonyvtar(Bind(TdlgMainControls::edKonyvtar)),
-      SpeedButton1(Bind(TdlgMainControls::SpeedButton1)) {
+TdlgMain::TdlgMain() : TForm(TdlgMainForm), TdlgMainControls(this) {
     // The window may grow; below its stored size the buttons would run over the folder edit.
     SetMinimumClientSize(ClientWidth(), ClientHeight());
     OnShow = std::bind_front(&TdlgMain::FormShow, this);
@@ -113,12 +111,9 @@ void TdlgMain::btnOkClick(TObject* /*Sender*/) {
 }
 
 void TdlgMain::UpdateCoreIni(const TIniFile& ini) {
-    const char* rate = nullptr;
-    switch (rgTipus->ItemIndex()) {
-        case 0: rate = "3"; break;  // 36 FPS
-        case 1: rate = "5"; break;  // 60 FPS: 3 : 5 = 36 : 60
-        default: return;            // no selection: the file is left alone
-    }
+    const int choice = rgTipus->ItemIndex();
+    if (choice < 0 || choice >= std::ssize(kFrameRates)) return;  // no selection: left alone
+    const std::string_view rate = kFrameRates[choice].SendEvery;
     // Both keys in one change of the file: a crash never leaves them apart.
     const vorsilan::IniValue keys[] = {{kSection, kClientKey, rate}, {kSection, kServerKey, rate}};
     ini.WriteStrings(keys);

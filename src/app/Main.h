@@ -4,35 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "MainForm.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
-#include "ui/BitBtn.h"
-#include "ui/Edit.h"
-#include "ui/Form.h"
-#include "ui/Label.h"
-#include "ui/Panel.h"
-#include "ui/RadioGroup.h"
-#include "ui/SpeedButton.h"
 
 using vorsilan::TObject;
 
-// The program's one dialog: the host folder, the frame rate, OK and Cancel.
-class TdlgMain : public vorsilan::TForm {
+// The program's one dialog: the host folder, the frame rate, OK and Cancel. Its controls are the
+// members of its stored form's set (MainForm.h, generated from Main.ui), by their names there.
+class TdlgMain : public vorsilan::TForm, public TdlgMainControls {
 public:
     // Creates the dialog from its stored form, hidden.
     TdlgMain();
     ~TdlgMain() override;
-
-    // The controls of the stored form, in declaration order.
-    vorsilan::TPanel* pnTop;
-    vorsilan::TPanel* pnBottom;
-    vorsilan::TBitBtn* btnOk;
-    vorsilan::TBitBtn* btnCancel;
-    vorsilan::TPanel* pnStrip;
-    vorsilan::TRadioGroup* rgTipus;
-    vorsilan::TLabel* Label2;
-    vorsilan::TEdit* edKonyvtar;
-    vorsilan::TSpeedButton* SpeedButton1;
 
     void SpeedButton1Click(TObject* Sender);
     void FormShow(TObject* Sender);

@@ -34,15 +34,16 @@ inline std::string_view TextOf(std::string_view text, const LineSpan& line) {
     return text.substr(line.begin, line.end - line.begin);
 }
 
-// The blanks both readers skip at the ends of a line and around names.
-inline bool IsRegBlank(char c) {
+// The blanks the registry export's readers skip at the ends of a line and around names; the
+// profile reader skips them too, with more (IsIniBlank).
+inline bool IsSpaceOrTab(char c) {
     return c == ' ' || c == '\t';
 }
 
-// The profile reader's blanks: the registry's, and \v, \f and ^Z (the DOS end of file mark),
+// The profile reader's blanks: space and tab, and \v, \f and ^Z (the DOS end of file mark),
 // which it trims as it trims spaces.
 inline bool IsIniBlank(char c) {
-    return IsRegBlank(c) || c == '\v' || c == '\f' || c == '\x1A';
+    return IsSpaceOrTab(c) || c == '\v' || c == '\f' || c == '\x1A';
 }
 
 template <typename IsBlank>
@@ -58,8 +59,8 @@ std::string_view Trim(std::string_view text, IsBlank isBlank) {
     return text;
 }
 
-inline std::string_view TrimRegBlanks(std::string_view text) {
-    return Trim(text, IsRegBlank);
+inline std::string_view TrimSpacesAndTabs(std::string_view text) {
+    return Trim(text, IsSpaceOrTab);
 }
 
 inline std::string_view TrimIniBlanks(std::string_view text) {

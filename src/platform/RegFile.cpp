@@ -12,7 +12,7 @@ namespace {
 // The key path of a key header: a line whose text, trimmed, is "[" path "]"; nullopt for any
 // other line. Unlike an INI section header, nothing may follow the "]".
 std::optional<std::string_view> KeyHeaderName(std::string_view line) {
-    std::string_view trimmed = TrimRegBlanks(line);
+    std::string_view trimmed = TrimSpacesAndTabs(line);
     if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
     return trimmed.substr(1, trimmed.size() - 2);
 }
@@ -29,7 +29,7 @@ void ForEachKeyHeader(std::string_view text, std::size_t from, Visit visit) {
             lineStart == std::string_view::npos || lineStart + 1 < from ? from : lineStart + 1;
         LineSpan line = RegLineAt(text, lineStart);
         bool atStart = true;
-        for (std::size_t i = lineStart; i < pos && atStart; ++i) atStart = IsRegBlank(text[i]);
+        for (std::size_t i = lineStart; i < pos && atStart; ++i) atStart = IsSpaceOrTab(text[i]);
         if (atStart) {
             auto path = KeyHeaderName(TextOf(text, line));
             if (path && visit(line, *path)) return;
@@ -92,7 +92,7 @@ void RegFile::ForEachBlockLine(std::size_t blockStart, Visit visit) const {
         line.next = line.first.next;
         std::string_view lineText = TextOf(text, line.first);
         if (KeyHeaderName(lineText)) return;  // the next key's header
-        line.blank = TrimRegBlanks(lineText).empty();
+        line.blank = TrimSpacesAndTabs(lineText).empty();
         if (!line.blank) {
             LogicalLine logical = LogicalLineAt(text, line.first);
             line.end = logical.end;
@@ -128,7 +128,7 @@ RegFile RegFile::Parse(std::string_view bytes) {
     // be written back as it came is never edited.
     LineSpan first = RegLineAt(file.text_, 0);
     std::string_view signature =
-        TrimLeading(std::string_view(file.text_).substr(0, first.end), IsRegBlank);
+        TrimLeading(std::string_view(file.text_).substr(0, first.end), IsSpaceOrTab);
     file.editable_ =
         decoded.exact && (signature == kRegedit4Signature || signature == kRegedit5Signature);
     if (!file.editable_) {
@@ -183,7 +183,7 @@ std::error_code RegFile::AddKey(std::string_view keyPath) {
     // The text now ends in a line break; the last line starts after the one before it.
     std::size_t before = text_.size() < 2 ? std::string::npos : text_.rfind('\n', text_.size() - 2);
     LineSpan last = RegLineAt(text_, before == std::string::npos ? 0 : before + 1);
-    bool lastBlank = TrimRegBlanks(TextOf(text_, last)).empty();
+    bool lastBlank = TrimSpacesAndTabs(TextOf(text_, last)).empty();
     if (!lastBlank) text_ += lineBreak_;
     text_.append("[").append(keyPath).append("]").append(lineBreak_);
     KeepMeaning();
@@ -261,7 +261,7 @@ void RegFile::ConvertToUnicode() {
     if (encoding_ == Encoding::Utf16Le) return;
     std::vector<Splice> splices;
     LineSpan first = RegLineAt(text_, 0);
-    if (TrimRegBlanks(TextOf(text_, first)) == kRegedit4Signature)
+    if (TrimSpacesAndTabs(TextOf(text_, first)) == kRegedit4Signature)
         splices.push_back({0, first.end, std::string(kRegedit5Signature)});
     ForEachHeader([&](const LineSpan& header, std::string_view) {
         ForEachBlockLine(header.next, [&](const BlockLine& line) {

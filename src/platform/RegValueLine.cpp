@@ -23,7 +23,7 @@ public:
     explicit ValueLineReader(std::string_view text) : text_(text) {}
 
     void SkipBlanks() {
-        while (pos_ < text_.size() && IsRegBlank(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && IsSpaceOrTab(text_[pos_])) ++pos_;
     }
     bool Take(char c) {
         if (pos_ >= text_.size() || text_[pos_] != c) return false;
@@ -183,13 +183,13 @@ ParsedValueLine ParseValueLine(std::string_view line, RegEncoding encoding) {
 
 LogicalLine LogicalLineAt(std::string_view text, const LineSpan& first) {
     LogicalLine line{first, first.end, first.next, std::string(TextOf(text, first))};
-    std::string_view trimmed = TrimRegBlanks(line.text);
+    std::string_view trimmed = TrimSpacesAndTabs(line.text);
     if (!trimmed.ends_with('\\') || !StartsHexValue(line.text)) return line;
-    while (TrimRegBlanks(line.text).ends_with('\\') && line.next < text.size()) {
+    while (TrimSpacesAndTabs(line.text).ends_with('\\') && line.next < text.size()) {
         LineSpan more = RegLineAt(text, line.next);
-        std::string_view continued = TrimRegBlanks(TextOf(text, more));
+        std::string_view continued = TrimSpacesAndTabs(TextOf(text, more));
         if (continued.empty() || HexDigitValue(continued.front()) < 0) break;
-        line.text = std::string(TrimRegBlanks(line.text));
+        line.text = std::string(TrimSpacesAndTabs(line.text));
         line.text.pop_back();
         line.text += continued;
         line.end = more.end;

@@ -35,9 +35,9 @@ public:
     bool KeyDown(TKey key) override;
 
     // None: an AT-SPI reader names a drop-down box by its own rule, by its chosen item, and an
-    // MSAA one hears it by its label (HeardName); either way the label's caption is heard with
+    // MSAA one hears it by its label (ReaderName); either way the label's caption is heard with
     // it, and a name of its own would hide the chosen item.
-    std::string ReaderName() const override { return {}; }
+    std::string ReaderOwnName() const override { return {}; }
     std::optional<std::string> ReaderValue() const override { return Text(); }
     // Selects the item as any change of the selection does, once the loop is back: OnSelect may
     // bring up the error box, which the reader's call is not to wait for.

@@ -129,8 +129,8 @@ std::string TControl::ShownCaption() const {
     return caption_;
 }
 
-std::string TControl::HeardName() const {
-    if (std::string own = ReaderName(); !own.empty()) return own;
+std::string TControl::ReaderName() const {
+    if (std::string own = ReaderOwnName(); !own.empty()) return own;
     if (Traits(kind_).Caption != TCaptionShown::None) return ShownCaption();
     if (!form_) return {};
     // The first control on the form that names this one (a label).
@@ -141,12 +141,12 @@ std::string TControl::HeardName() const {
 
 void TControl::SetAccessibleName(const std::string& name) {
     accessibleName_ = name;
-    widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
+    widgetset::SetAccessibleText(handle_, ReaderOwnName(), accessibleDescription_);
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {
     accessibleDescription_ = description;
-    widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
+    widgetset::SetAccessibleText(handle_, ReaderOwnName(), accessibleDescription_);
 }
 
 TDefaultAction TControl::ReaderDefaultAction() const {

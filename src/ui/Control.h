@@ -144,7 +144,8 @@ public:
     // Visible, every parent visible, and the form shown: as the widgetset says.
     bool IsShowing() const;
 
-    // What assistive technology announces for the control.
+    // The accessible name and description the stored form gives the control, or the program
+    // sets; what a reader then hears of them is ReaderOwnName's and ReaderName's.
     const std::string& AccessibleName() const { return accessibleName_; }
     void SetAccessibleName(const std::string& name);
     const std::string& AccessibleDescription() const { return accessibleDescription_; }
@@ -153,13 +154,14 @@ public:
     // the naming to the reader's own rule (a drop-down box). Without one a reader names the
     // control by its shown caption, and a control that draws none by the label whose focus
     // control it is.
-    virtual std::string ReaderName() const { return accessibleName_; }
-    // The name a reader that has no rule of its own hears (MSAA): the name of its own; else the
-    // caption as shown; else, for a control that draws none, the caption of the label naming
-    // it (whose mnemonic focuses it), as Windows' own objects name a control by its label.
-    std::string HeardName() const;
-    // The caption as the control shows it and a reader hears it: without the '&' that marks a
-    // mnemonic where the kind underlines one; empty for a kind that draws no caption.
+    virtual std::string ReaderOwnName() const { return accessibleName_; }
+    // The name a reader hears, for a reader that has no rule of its own (MSAA): the name of its
+    // own; else the caption as shown; else, for a control that draws none, the caption of the
+    // label naming it (whose mnemonic focuses it), as Windows' own objects name a control by
+    // its label.
+    std::string ReaderName() const;
+    // The caption as the control draws it, and so as ReaderName gives it: without the '&' that
+    // marks a mnemonic where the kind underlines one; empty for a kind that draws no caption.
     virtual std::string ShownCaption() const;
     // The control this one names for a reader, whose mnemonic it focuses (a label's focus
     // control); none for the other kinds.

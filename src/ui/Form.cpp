@@ -21,10 +21,6 @@ namespace vorsilan {
 
 namespace {
 
-std::string Text(std::string_view text) {
-    return std::string(text);
-}
-
 // A kind made from an entry of its own, by its class; the others an entry does not make.
 template <typename T, TMadeFrom made>
 std::unique_ptr<TControl> Made(const TControlDescription& description, TWinControl* parent) {
@@ -32,8 +28,8 @@ std::unique_ptr<TControl> Made(const TControlDescription& description, TWinContr
         return T::Create(description, parent);
     else
         throw std::logic_error("A stored form makes no " +
-                               Text(Traits(description.Kind).ClassName) + ": " +
-                               Text(description.Name));
+                               std::string(Traits(description.Kind).ClassName) + ": " +
+                               std::string(description.Name));
 }
 
 // Each kind's class makes it from its entry, by the kind's row.
@@ -56,12 +52,12 @@ void ApplyCommon(TControl& control, const TControlDescription& description) {
     control.SetDesignBounds(description.Bounds);
     // A label sizes itself to its caption from here, keeping the corner the form file gives it.
     if (!description.FontName.empty())
-        control.SetFont({Text(description.FontName), description.FontSize});
-    control.SetStoredCaption(Text(description.Caption));
+        control.SetFont({std::string(description.FontName), description.FontSize});
+    control.SetStoredCaption(std::string(description.Caption));
     if (!description.AccessibleName.empty())
-        control.SetAccessibleName(Text(description.AccessibleName));
+        control.SetAccessibleName(std::string(description.AccessibleName));
     if (!description.AccessibleDescription.empty())
-        control.SetAccessibleDescription(Text(description.AccessibleDescription));
+        control.SetAccessibleDescription(std::string(description.AccessibleDescription));
 }
 
 }  // namespace
@@ -69,7 +65,7 @@ void ApplyCommon(TControl& control, const TControlDescription& description) {
 TForm::TForm(const TFormDescription& description)
     : TWinControl(
           TControlKind::Form, nullptr,
-          description.Controls.empty() ? std::string() : Text(description.Controls[0].Name)),
+          description.Controls.empty() ? std::string() : std::string(description.Controls[0].Name)),
       description_(&description) {
     if (description.Controls.empty() || description.Controls[0].Kind != TControlKind::Form)
         throw std::logic_error("A stored form without its form");
@@ -77,8 +73,8 @@ TForm::TForm(const TFormDescription& description)
     SetVisibleState(false);
     CreateHandle();
     const TControlDescription& self = description.Controls[0];
-    SetFont({Text(self.FontName), self.FontSize});
-    SetCaption(Text(self.Caption));
+    SetFont({std::string(self.FontName), self.FontSize});
+    SetCaption(std::string(self.Caption));
     // The position in the form file is not used: the form is centred when it is shown.
     TRect client{0, 0, self.Bounds.Width, self.Bounds.Height};
     SetDesignBoundsOnly(client);
@@ -88,7 +84,7 @@ TForm::TForm(const TFormDescription& description)
     for (std::size_t i = 1; i < description.Controls.size(); ++i) {
         const TControlDescription& entry = description.Controls[i];
         auto* parent = dynamic_cast<TWinControl*>(TableControl(entry.Parent));
-        if (parent == nullptr) throw std::logic_error("No parent for " + Text(entry.Name));
+        if (parent == nullptr) throw std::logic_error("No parent for " + std::string(entry.Name));
         TControl* control = Adopt(CreateControl(entry, parent));
         ApplyCommon(*control, entry);
         tableControls_.push_back(control);
@@ -99,7 +95,7 @@ TForm::TForm(const TFormDescription& description)
         auto* label = dynamic_cast<TLabel*>(tableControls_[i]);
         auto* control = dynamic_cast<TWinControl*>(TableControl(entry.FocusControl));
         if (label == nullptr || control == nullptr || control == this)
-            throw std::logic_error("No focus control for " + Text(entry.Name));
+            throw std::logic_error("No focus control for " + std::string(entry.Name));
         label->SetFocusControl(control);
     }
     for (int index : description.TabOrder) {

@@ -1,7 +1,6 @@
 #include "SelectDirDlg.h"
 
 #include "Application.h"
-#include "SelectDirDlgForm.h"
 #include "platform/Exception.h"
 
 namespace vorsilan {
@@ -42,18 +41,7 @@ int DriveOf(const std::vector<TDrive>& drives, const std::string& folder) {
 
 }  // namespace
 
-TSelectDirDlg::TSelectDirDlg()
-    : TForm(TSelectDirDlgForm),
-      DirLabel(Bind(TSelectDirDlgControls::DirLabel)),
-      DirectoryName(Bind(TSelectDirDlgControls::DirectoryName)),
-      DirectoriesLabel(Bind(TSelectDirDlgControls::DirectoriesLabel)),
-      DirectoryList(Bind(TSelectDirDlgControls::DirectoryList)),
-      FilesLabel(Bind(TSelectDirDlgControls::FilesLabel)),
-      FileList(Bind(TSelectDirDlgControls::FileList)),
-      DrivesLabel(Bind(TSelectDirDlgControls::DrivesLabel)),
-      DriveList(Bind(TSelectDirDlgControls::DriveList)),
-      OKButton(Bind(TSelectDirDlgControls::OKButton)),
-      CancelButton(Bind(TSelectDirDlgControls::CancelButton)) {
+TSelectDirDlg::TSelectDirDlg() : TForm(TSelectDirDlgForm), TSelectDirDlgControls(this) {
     DirectoryName->SetShowsPath();
     // The files are there for orientation only: the chooser picks folders.
     FileList->SetEnabled(false);

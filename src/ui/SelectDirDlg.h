@@ -4,11 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "BitBtn.h"
-#include "ComboBox.h"
-#include "Form.h"
-#include "Label.h"
-#include "ListBox.h"
+#include "SelectDirDlgForm.h"
 #include "platform/DirectoryListing.h"
 
 namespace vorsilan {
@@ -36,22 +32,12 @@ void SetDriveLister(DriveLister lister);
 // and "Drives:" the platform's drives, the open folder's selected. A reader hears the open folder
 // as the folder list's description, when the list takes the focus and when the folder changes.
 // Shown by ShowModal: OK (the default button, also Enter) ends it with mrOk, as its stored form
-// gives the button; Cancel (the cancel button, also Escape) and the close box with mrCancel.
-class TSelectDirDlg : public TForm {
+// gives the button; Cancel (the cancel button, also Escape) and the close box with mrCancel. Its
+// controls are the members of its stored form's set (SelectDirDlgForm.h, from SelectDirDlg.ui).
+class TSelectDirDlg : public TForm, public TSelectDirDlgControls {
 public:
     // Creates the dialog, hidden, with the drives filled in and no folder open.
     TSelectDirDlg();
-
-    TLabel* DirLabel;
-    TLabel* DirectoryName;
-    TLabel* DirectoriesLabel;
-    TOutlineListBox* DirectoryList;
-    TLabel* FilesLabel;
-    TListBox* FileList;
-    TLabel* DrivesLabel;
-    TComboBox* DriveList;
-    TBitBtn* OKButton;
-    TBitBtn* CancelButton;
 
     // The folder the chooser starts in for a text: the folder itself when it exists, else its
     // nearest existing parent (up to its drive's root); an empty text is the current folder.

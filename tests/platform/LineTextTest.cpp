@@ -10,7 +10,7 @@ namespace {
 TEST(LineText, BlanksOfEachFormat) {
     struct Row {
         char c;
-        bool reg, ini;
+        bool spaceOrTab, ini;
     } rows[] = {
         {' ', true, true},      {'\t', true, true},   {'\v', false, true},  {'\f', false, true},
         {'\x1A', false, true},  {'\r', false, false}, {'\n', false, false}, {'\0', false, false},
@@ -18,13 +18,13 @@ TEST(LineText, BlanksOfEachFormat) {
         {'x', false, false},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(IsRegBlank(row.c), row.reg) << static_cast<int>(row.c);
+        EXPECT_EQ(IsSpaceOrTab(row.c), row.spaceOrTab) << static_cast<int>(row.c);
         EXPECT_EQ(IsIniBlank(row.c), row.ini) << static_cast<int>(row.c);
     }
     EXPECT_EQ(TrimIniBlanks(" \v\fa b\x1A\t"), "a b");
-    EXPECT_EQ(TrimRegBlanks(" \v\fa b\x1A\t"), "\v\fa b\x1A");
-    EXPECT_EQ(TrimRegBlanks(" \t "), "");
-    EXPECT_EQ(TrimLeading(" \ta ", IsRegBlank), "a ");
+    EXPECT_EQ(TrimSpacesAndTabs(" \v\fa b\x1A\t"), "\v\fa b\x1A");
+    EXPECT_EQ(TrimSpacesAndTabs(" \t "), "");
+    EXPECT_EQ(TrimLeading(" \ta ", IsSpaceOrTab), "a ");
 }
 
 // A text split into its lines by one rule: each line's text and its break.

@@ -186,7 +186,7 @@ public:
     // control's.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         VORSILAN_OWN(get_accName, (child, name), IsSelf(child));
-        return Answer(Wide(control->HeardName()), name);
+        return Answer(Wide(control->ReaderName()), name);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
         VORSILAN_OWN(get_accDescription, (child, description), IsSelf(child));

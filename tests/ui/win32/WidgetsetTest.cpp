@@ -114,11 +114,11 @@ protected:
         // The program's own form, without its dialog's handlers.
         form = new TForm(TdlgMainForm);
         application.CreateForm(form);
-        edit = form->Bind(TdlgMainControls::edKonyvtar);
-        group = form->Bind(TdlgMainControls::rgTipus);
-        ok = form->Bind(TdlgMainControls::btnOk);
-        cancel = form->Bind(TdlgMainControls::btnCancel);
-        browse = form->Bind(TdlgMainControls::SpeedButton1);
+        edit = form->Bind(TdlgMainControls::Slot::edKonyvtar);
+        group = form->Bind(TdlgMainControls::Slot::rgTipus);
+        ok = form->Bind(TdlgMainControls::Slot::btnOk);
+        cancel = form->Bind(TdlgMainControls::Slot::btnCancel);
+        browse = form->Bind(TdlgMainControls::Slot::SpeedButton1);
         ok->OnClick = [this](TObject*) { ++okClicks; };
         cancel->OnClick = [this](TObject*) { ++cancelClicks; };
         browse->OnClick = [this](TObject*) { ++browseClicks; };
@@ -225,7 +225,7 @@ TEST_F(Win32WidgetsetTest, KeysReachNoDialogManager) {
 }
 
 TEST_F(Win32WidgetsetTest, AltAndALabelsLetterFocusesItsControl) {
-    auto* label = form->Bind(TdlgMainControls::Label2);
+    auto* label = form->Bind(TdlgMainControls::Slot::Label2);
     label->SetCaption("GPL &folder");
     label->SetFocusControl(edit);
     ok->SetFocus();
@@ -305,7 +305,7 @@ TEST_F(Win32WidgetsetTest, SpeedButtonClicksWithoutTakingTheFocus) {
 
 TEST_F(Win32WidgetsetTest, DisablingTheFocusedControlLeavesTheKeyboardWithTheForm) {
     // The focused button disabled itself, and through its panel.
-    TControl* panel = form->Bind(TdlgMainControls::pnBottom);
+    TControl* panel = form->Bind(TdlgMainControls::Slot::pnBottom);
     for (TControl* disabled : {static_cast<TControl*>(ok), panel}) {
         ok->SetFocus();
         ASSERT_EQ(GetFocus(), WindowOf(ok));
@@ -409,7 +409,7 @@ TEST_F(Win32WidgetsetTest, AReaderHearsTheAccessibleNameElseTheCaption) {
     EXPECT_EQ(HeardOf(group).Texts, "Frame rate|");
     EXPECT_EQ(HeardOf(form).Texts, "Vorsilan|");
     // A control without a caption is named by its label, the mnemonic's '&' left out.
-    form->Bind(TdlgMainControls::Label2)->SetCaption("GPL &folder");
+    form->Bind(TdlgMainControls::Slot::Label2)->SetCaption("GPL &folder");
     edit->SetAccessibleName("");
     EXPECT_EQ(HeardOf(edit).Texts, "GPL folder|");
 }
