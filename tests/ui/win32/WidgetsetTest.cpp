@@ -724,7 +724,7 @@ TEST_F(Win32WidgetsetTest, ADisabledControlHasNoDefaultAction) {
 TEST_F(Win32WidgetsetTest, AReadersTakeFocusGivesTheFocusOrFails) {
     group->SetItemIndex(1);
     cancel->SetEnabled(false);
-    TControl* label = form->Bind(TdlgMainControls::Label2);
+    TControl* label = form->Bind(TdlgMainControls::Slot::Label2);
     const struct {
         TControl* control;
         bool takes;
