@@ -122,6 +122,10 @@ std::string TControl::ShownCaption() const {
     return caption_;
 }
 
+char TControl::Mnemonic() const {
+    return Traits(kind_).Caption == TCaptionShown::Mnemonic ? MnemonicOf(caption_) : 0;
+}
+
 std::string TControl::HeardName() const {
     if (std::string own = ReaderName(); !own.empty()) return own;
     if (Traits(kind_).Caption != TCaptionShown::None) return ShownCaption();
@@ -139,12 +143,12 @@ void TControl::SetAccessibleDescription(const std::string& description) {
     widgetset::SetAccessibleText(handle_, ReaderName(), accessibleDescription_);
 }
 
-TDefaultAction TControl::ReaderDefaultAction() const {
-    return IsEnabled() ? TDefaultAction(Traits(kind_).DefaultAction) : TDefaultAction::None;
+bool TControl::HasReaderDefaultAction() const {
+    return IsEnabled() && Traits(kind_).ReaderClicks;
 }
 
 bool TControl::DoReaderDefaultAction() {
-    if (ReaderDefaultAction() == TDefaultAction::None) return false;
+    if (!HasReaderDefaultAction()) return false;
     Later([this] { WidgetClicked(); });
     return true;
 }
