@@ -40,7 +40,7 @@ KINDS_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardi
 KINDS_MACRO = re.compile(r'#define VORSILAN_CONTROL_KINDS\(KIND\)((?:[^\n]*\\\n)*[^\n]*)')
 KIND_ROW = re.compile(r'KIND\((\w+),\s*(\w+),((?:\s*\.\w+\s*=\s*[\w:]+\s*,)*'
                       r'\s*\.\w+\s*=\s*[\w:]+\s*)\)')
-MADE_FROM = re.compile(r'\.MadeFrom\s*=\s*TMadeFrom::(\w+)')
+KIND_MEMBER = re.compile(r'\.(\w+)\s*=\s*([\w:]+)')
 CLASSES = {}  # class -> the properties it takes
 KIND_OF = {}  # class -> its kind
 # The element that holds each property's value.
@@ -373,8 +373,9 @@ FIELDS = [
 
 
 def kind_rows(path):
-    """The kinds' rows of ControlKind.h in their order: each kind's name, class and how a stored
-    form makes it. Stops when it reads fewer rows than the macro names kinds."""
+    """The kinds' rows of ControlKind.h in their order: each kind's name, class and the members
+    its row names (at least how a stored form makes it), as {member: value}. Stops when it reads
+    fewer rows than the macro names kinds."""
     try:
         with open(path, encoding='utf-8') as header:
             text = header.read()
@@ -386,10 +387,10 @@ def kind_rows(path):
     body = re.sub(r'/\*.*?\*/', ' ', macro.group(1).replace('\\\n', ' '))
     named = len(re.findall(r'\bKIND\(', body))
     rows = []
-    for kind, cls, members in KIND_ROW.findall(body):
-        made = MADE_FROM.search(members)
-        if made:
-            rows.append((kind, cls, made.group(1)))
+    for kind, cls, given in KIND_ROW.findall(body):
+        members = dict(KIND_MEMBER.findall(given))
+        if members.get('MadeFrom', '').startswith('TMadeFrom::'):
+            rows.append((kind, cls, members))
     if not rows or len(rows) < named:
         raise FormError('%s: read %d rows of %d kinds of control' % (path, len(rows), named))
     return rows
@@ -397,7 +398,8 @@ def kind_rows(path):
 
 def read_kinds(path):
     """The classes a form file may name, with their properties, from the kinds' table."""
-    for kind, cls, made in kind_rows(path):
+    for kind, cls, members in kind_rows(path):
+        made = members['MadeFrom'][len('TMadeFrom::'):]
         KIND_OF[cls] = kind
         if made == 'StoredForm':
             CLASSES[cls] = set(FORM_PROPERTIES)
