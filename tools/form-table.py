@@ -39,7 +39,12 @@ FORM_PROPERTIES = {'geometry', 'font', *CAPTIONS}
 # names). A kind added there is known here, with the properties FIELDS gives its class.
 KINDS_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, 'src', 'ui',
                             'ControlKind.h')
-KIND_ROW = re.compile(r'KIND\((\w+),\s*(\w+),\s*\w+,\s*\w+,\s*\w+,\s*(\w+)\)')
+# The macro that holds the kinds' rows, each KIND(Name, Class, .Member = value, ...) on one line
+# or wrapped over several.
+KINDS_MACRO = re.compile(r'#define VORSILAN_CONTROL_KINDS\(KIND\)((?:[^\n]*\\\n)*[^\n]*)')
+KIND_ROW = re.compile(r'KIND\((\w+),\s*(\w+),((?:\s*\.\w+\s*=\s*[\w:]+\s*,)*'
+                      r'\s*\.\w+\s*=\s*[\w:]+\s*)\)')
+KIND_MEMBER = re.compile(r'\.(\w+)\s*=\s*([\w:]+)')
 CLASSES = {}  # class -> the properties it takes
 KIND_OF = {}  # class -> its kind
 # The element that holds each property's value.
@@ -369,16 +374,34 @@ FIELDS = [
 ]
 
 
-def read_kinds(path):
-    """The classes a form file may name, with their properties, from the kinds' table."""
+def kind_rows(path):
+    """The kinds' rows of ControlKind.h in their order: each kind's name, class and the members
+    its row names (at least how a stored form makes it), as {member: value}. Stops when it reads
+    fewer rows than the macro names kinds."""
     try:
         with open(path, encoding='utf-8') as header:
-            rows = KIND_ROW.findall(header.read())
+            text = header.read()
     except OSError as error:
         raise FormError('%s: %s' % (path, error.strerror))
-    if not rows:
+    macro = KINDS_MACRO.search(text)
+    if not macro:
         raise FormError('%s: no kinds of control' % path)
-    for kind, cls, made in rows:
+    body = re.sub(r'/\*.*?\*/', ' ', macro.group(1).replace('\\\n', ' '))
+    named = len(re.findall(r'\bKIND\(', body))
+    rows = []
+    for kind, cls, given in KIND_ROW.findall(body):
+        members = dict(KIND_MEMBER.findall(given))
+        if members.get('MadeFrom', '').startswith('TMadeFrom::'):
+            rows.append((kind, cls, members))
+    if not rows or len(rows) < named:
+        raise FormError('%s: read %d rows of %d kinds of control' % (path, len(rows), named))
+    return rows
+
+
+def read_kinds(path):
+    """The classes a form file may name, with their properties, from the kinds' table."""
+    for kind, cls, members in kind_rows(path):
+        made = members['MadeFrom'][len('TMadeFrom::'):]
         KIND_OF[cls] = kind
         if made == 'StoredForm':
             CLASSES[cls] = set(FORM_PROPERTIES)

@@ -129,6 +129,10 @@ std::string TControl::ShownCaption() const {
     return caption_;
 }
 
+char TControl::Mnemonic() const {
+    return Traits(kind_).Caption == TCaptionShown::Mnemonic ? MnemonicOf(caption_) : 0;
+}
+
 std::string TControl::ReaderName() const {
     if (std::string own = ReaderOwnName(); !own.empty()) return own;
     if (Traits(kind_).Caption != TCaptionShown::None) return ShownCaption();
@@ -149,12 +153,12 @@ void TControl::SetAccessibleDescription(const std::string& description) {
     widgetset::SetAccessibleText(handle_, ReaderOwnName(), accessibleDescription_);
 }
 
-TDefaultAction TControl::ReaderDefaultAction() const {
-    return IsEnabled() ? TDefaultAction(Traits(kind_).DefaultAction) : TDefaultAction::None;
+bool TControl::HasReaderDefaultAction() const {
+    return IsEnabled() && Traits(kind_).ReaderClicks;
 }
 
 bool TControl::DoReaderDefaultAction() {
-    if (ReaderDefaultAction() == TDefaultAction::None) return false;
+    if (!HasReaderDefaultAction()) return false;
     Later([this] { WidgetClicked(); });
     return true;
 }

@@ -167,10 +167,14 @@ public:
     // control); none for the other kinds.
     virtual const TWinControl* NamedControl() const { return nullptr; }
 
+    // The letter Alt takes with it to the control (what it does there is its kind's TAltKey):
+    // the one its caption marks, where its kind underlines one; 0 for none.
+    virtual char Mnemonic() const;
+
     // What a reader hears of the control and may do with it, decided here; each widgetset's
-    // reader only says it in its toolkit's words. The role: the kind's (a form shown modally
-    // is a dialog).
-    virtual TAccessibleRole ReaderRole() const { return Traits(kind_).Role; }
+    // reader only says it in its toolkit's words. The role is the kind's, which each widgetset's
+    // row names, but where the control is heard as a dialog (a form shown modally).
+    virtual bool ReadAsDialog() const { return false; }
     // The value: an edit's text, a drop-down box's chosen item; none for the other kinds.
     virtual std::optional<std::string> ReaderValue() const { return std::nullopt; }
     // The states beyond enabled, shown and focused.
@@ -179,9 +183,9 @@ public:
         bool Default = false;  // the button Enter presses
     };
     virtual TReaderStates ReaderStates() const { return {}; }
-    // The kind's default action ("Press" a button, "Check" a radio button), none for a disabled
-    // control.
-    TDefaultAction ReaderDefaultAction() const;
+    // Whether a reader may take the kind's default action, which clicks it ("Press" a button,
+    // "Check" a radio button, as each widgetset's row names it): never on a disabled control.
+    bool HasReaderDefaultAction() const;
     // Takes it as the user's click, once the loop is back: the reader's call returns first, since
     // a button may open a modal form. False when there is none.
     bool DoReaderDefaultAction();

@@ -3,6 +3,8 @@
 #include <concepts>
 #include <cstddef>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -19,34 +21,11 @@ struct Required {
     constexpr operator T() const { return Value; }
 };
 
-// What a screen reader hears a control as. Each widgetset says it in its toolkit's words (MSAA's
-// ROLE_SYSTEM_..., QAccessible::Role).
-enum class TAccessibleRole {
-    Window,  // a form's window
-    Dialog,  // a form shown as a modal dialog
-    Pane,
-    StaticText,
-    EditableText,
-    PushButton,
-    Grouping,
-    RadioButton,
-    List,
-    Outline,  // a list whose items have levels
-    ComboBox,
-};
-
 // How a control shows its caption, and so how a reader hears it as a name.
 enum class TCaptionShown {
     None,      // never drawn
     Plain,     // as it is
     Mnemonic,  // with the letter after '&' underlined ("&&" is a plain '&')
-};
-
-// What a reader's default action on a control does, named as Windows' own objects name it.
-enum class TDefaultAction {
-    None,
-    Press,  // a button: clicked
-    Check,  // a radio button: checked
 };
 
 // How a stored form makes a control of the kind (tools/form-table.py reads it too).
@@ -56,47 +35,63 @@ enum class TMadeFrom {
     Parent,      // its parent makes it (a radio group its buttons)
 };
 
-// Every kind of control, once: its name in TControlKind, its component class (whose name a stored
-// form names it by, and whose static Create makes it from a stored form's entry), the role a
-// reader hears it as, how it shows its caption, the default action a reader may take, and how a
-// stored form makes it.
-// Each widgetset keeps a table with a row for each kind (IsKindTable), so that a kind added here
-// does not build until every widgetset knows it. The comment after a row says what the kind is
-// where its class does not.
-#define VORSILAN_CONTROL_KINDS(KIND)                                                       \
-    KIND(Form, TForm, Window, Plain, None, StoredForm)                                     \
-    KIND(Panel, TPanel, Pane, None, None, Entry)                                           \
-    KIND(Label, TLabel, StaticText, Mnemonic, None, Entry)                                 \
-    KIND(Edit, TEdit, EditableText, None, None, Entry)                                     \
-    KIND(SpeedButton, TSpeedButton, PushButton, Mnemonic, Press, Entry)                    \
-    KIND(RadioGroup, TRadioGroup, Grouping, Mnemonic, None, Entry)                         \
-    KIND(GroupButton, TGroupButton, RadioButton, Mnemonic, Check,                          \
-         Parent) /* a radio group's item */                                                \
-    KIND(BitBtn, TBitBtn, PushButton, Mnemonic, Press, Entry)                              \
-    KIND(ListBox, TListBox, List, None, None, Entry)                  /* a plain list */   \
-    KIND(OutlineListBox, TOutlineListBox, Outline, None, None, Entry) /* items by level */ \
-    KIND(ComboBox, TComboBox, ComboBox, None, None, Entry)            /* a drop-down list */
+// What Alt and the letter a control's caption marks do to it.
+enum class TAltKey {
+    None,
+    FocusesItsControl,  // a label: the control it names takes the focus
+    Clicks,             // the control takes the focus and is clicked, as a dialog's button is
+};
+
+// Every kind of control, once: its name in TControlKind, its class, and the rest of its row
+// (TControlKindTraits) by name. Each widgetset keeps a table with a row for each kind
+// (IsKindTable), so that a kind added here does not build until every widgetset knows it; the
+// build checks both widgetsets' tables on every platform (tools/check-kind-rows.py). The comment
+// after a row says what the kind is where its class does not.
+// clang-format off
+#define VORSILAN_CONTROL_KINDS(KIND)                                                            \
+    KIND(Form, TForm, .MadeFrom = TMadeFrom::StoredForm, .Caption = TCaptionShown::Plain)      \
+    KIND(Panel, TPanel, .MadeFrom = TMadeFrom::Entry)                                           \
+    KIND(Label, TLabel, .MadeFrom = TMadeFrom::Entry, .Caption = TCaptionShown::Mnemonic,       \
+         .AltKey = TAltKey::FocusesItsControl)                                                  \
+    KIND(Edit, TEdit, .MadeFrom = TMadeFrom::Entry)                                             \
+    KIND(SpeedButton, TSpeedButton, .MadeFrom = TMadeFrom::Entry,                               \
+         .Caption = TCaptionShown::Mnemonic, .ReaderClicks = true)                              \
+    KIND(RadioGroup, TRadioGroup, .MadeFrom = TMadeFrom::Entry,                                 \
+         .Caption = TCaptionShown::Mnemonic)                                                    \
+    KIND(GroupButton, TGroupButton, .MadeFrom = TMadeFrom::Parent,                              \
+         .Caption = TCaptionShown::Mnemonic, .ReaderClicks = true) /* a radio group's item */   \
+    KIND(BitBtn, TBitBtn, .MadeFrom = TMadeFrom::Entry, .Caption = TCaptionShown::Mnemonic,     \
+         .ReaderClicks = true)                                                                  \
+    KIND(ListBox, TListBox, .MadeFrom = TMadeFrom::Entry)                  /* a plain list */   \
+    KIND(OutlineListBox, TOutlineListBox, .MadeFrom = TMadeFrom::Entry)    /* items by level */ \
+    KIND(ComboBox, TComboBox, .MadeFrom = TMadeFrom::Entry)                /* a drop-down list */
+// clang-format on
 
 // The kinds of control a widgetset builds.
 enum class TControlKind {
-#define VORSILAN_KIND_NAME(kind, cls, role, caption, action, made) kind,
+#define VORSILAN_KIND_NAME(kind, cls, ...) kind,
     VORSILAN_CONTROL_KINDS(VORSILAN_KIND_NAME)
 #undef VORSILAN_KIND_NAME
 };
 
+// The component layer's row for a kind: what a control of the kind is, whatever shows it. A row
+// names its kind, its class (whose name a stored form names it by, and whose static Create makes
+// it from a stored form's entry) and how a stored form makes it, and states beyond that only
+// what the kind has.
 struct TControlKindTraits {
-    Required<TControlKind> Kind;
-    Required<std::string_view> ClassName;  // "TPanel"
-    Required<TAccessibleRole> Role;
-    Required<TCaptionShown> Caption;
-    Required<TDefaultAction> DefaultAction;
+    TControlKind Kind;
+    std::string_view ClassName;  // "TPanel"
     Required<TMadeFrom> MadeFrom;
+    TCaptionShown Caption = TCaptionShown::None;
+    // A reader's default action clicks the control (a button's "Press", a radio button's
+    // "Check"); each widgetset's row names it in its toolkit's words.
+    bool ReaderClicks = false;
+    TAltKey AltKey = TAltKey::None;
 };
 
 inline constexpr TControlKindTraits kControlKinds[] = {
-#define VORSILAN_KIND_ROW(kind, cls, role, caption, action, made)                           \
-    {TControlKind::kind,     #cls,           TAccessibleRole::role, TCaptionShown::caption, \
-     TDefaultAction::action, TMadeFrom::made},
+#define VORSILAN_KIND_ROW(kind, cls, ...) \
+    {.Kind = TControlKind::kind, .ClassName = #cls, __VA_ARGS__},
     VORSILAN_CONTROL_KINDS(VORSILAN_KIND_ROW)
 #undef VORSILAN_KIND_ROW
 };
@@ -112,8 +107,30 @@ template <typename Row, std::size_t Count>
 constexpr bool IsKindTable(const Row (&rows)[Count]) {
     if (Count != kControlKindCount) return false;
     for (std::size_t i = 0; i < Count; ++i)
-        if (TControlKind(rows[i].Kind) != static_cast<TControlKind>(i)) return false;
+        if (rows[i].Kind != static_cast<TControlKind>(i)) return false;
     return true;
+}
+
+// The state of a widgetset's row: how the widget shows it and how it is set, given together.
+// Empty for a kind that has no such state; one half alone does not compile.
+template <typename Getter, typename Setter>
+struct TKindState {
+    constexpr TKindState() = default;
+    constexpr TKindState(Getter* get, Setter* set) : Get(get), Set(set) {}
+    constexpr explicit operator bool() const { return Get != nullptr; }
+    Getter* Get = nullptr;
+    Setter* Set = nullptr;
+};
+
+// The part of a kind's widgetset row that the seam was asked for (a state, a list's items);
+// a kind whose row has none is the caller's error, raised rather than passed over
+// (std::logic_error).
+template <typename Row, typename Part>
+const Part& RowPart(const Row& row, Part Row::*part, std::string_view what) {
+    if (!(row.*part))
+        throw std::logic_error("A " + std::string(Traits(row.Kind).ClassName) + " has no " +
+                               std::string(what));
+    return row.*part;
 }
 
 }  // namespace vorsilan

@@ -21,10 +21,12 @@ namespace vorsilan {
 
 namespace {
 
-// A kind made from an entry of its own, by its class; the others an entry does not make.
-template <typename T, TMadeFrom made>
-std::unique_ptr<TControl> Made(const TControlDescription& description, TWinControl* parent) {
-    if constexpr (made == TMadeFrom::Entry)
+// A control of a kind made from an entry of its own, by its class; a stored form's entry makes
+// no control of the other kinds.
+template <typename T, TControlKind kind>
+std::unique_ptr<TControl> CreateFromEntry(const TControlDescription& description,
+                                          TWinControl* parent) {
+    if constexpr (Traits(kind).MadeFrom == TMadeFrom::Entry)
         return T::Create(description, parent);
     else
         throw std::logic_error("A stored form makes no " +
@@ -36,8 +38,8 @@ std::unique_ptr<TControl> Made(const TControlDescription& description, TWinContr
 std::unique_ptr<TControl> CreateControl(const TControlDescription& description,
                                         TWinControl* parent) {
     switch (description.Kind) {
-#define VORSILAN_KIND_CREATE(kind, cls, role, caption, action, made) \
-    case TControlKind::kind: return Made<cls, TMadeFrom::made>(description, parent);
+#define VORSILAN_KIND_CREATE(kind, cls, ...) \
+    case TControlKind::kind: return CreateFromEntry<cls, TControlKind::kind>(description, parent);
         VORSILAN_CONTROL_KINDS(VORSILAN_KIND_CREATE)
 #undef VORSILAN_KIND_CREATE
     }
@@ -314,11 +316,16 @@ bool TForm::WidgetKeyDown(TWinControl* target, TKey key, bool repeated) {
 bool TForm::WidgetAltKey(char letter) {
     letter = AsciiUpper(letter);
     for (TControl* control : AllControls()) {
-        auto* label = dynamic_cast<TLabel*>(control);
-        if (!label || label->Mnemonic() != letter || !label->FocusControl()) continue;
-        TWinControl* target = label->FocusControl();
+        TAltKey does = Traits(control->Kind()).AltKey;
+        if (does == TAltKey::None || control->Mnemonic() != letter) continue;
+        // A label's row guarantees its class.
+        TWinControl* target = does == TAltKey::FocusesItsControl
+                                  ? static_cast<TLabel*>(control)->FocusControl()
+                                  : dynamic_cast<TWinControl*>(control);
+        if (!target) continue;
         if (!target->CanFocus()) return false;
         target->SetFocus(TFocusCause::Keyboard);
+        if (does == TAltKey::Clicks) target->WidgetClicked();
         return true;
     }
     return false;

@@ -60,9 +60,7 @@ public:
     int ModalResult() const { return modalResult_; }
     // Once shown modally, the form keeps a dialog's frame, and a reader hears it as a dialog.
     bool ShownModal() const { return shownModal_; }
-    TAccessibleRole ReaderRole() const override {
-        return shownModal_ ? TAccessibleRole::Dialog : TWinControl::ReaderRole();
-    }
+    bool ReadAsDialog() const override { return shownModal_; }
     // A result other than mrNone ends the running ShowModal; a form that is not shown modally
     // only keeps it.
     void SetModalResult(int result) { modalResult_ = result; }
@@ -115,8 +113,10 @@ public:
     // Enter and Escape that no control used click the default and the cancel button; without
     // one they press nothing.
     bool WidgetKeyDown(TWinControl* target, TKey key, bool repeated = false);
-    // Alt and a letter or digit (either case): the focus goes to the control of the label that
-    // marks it, when that control can take it; true when a label took it.
+    // Alt and a letter or digit (either case), for the first control whose caption marks it and
+    // whose kind's row says what Alt does there (TAltKey): the focus goes to the control of a
+    // label, or to the control itself, which is then clicked, when that control can take it;
+    // true when a control took it.
     bool WidgetAltKey(char letter);
 
 private:

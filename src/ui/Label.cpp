@@ -1,6 +1,5 @@
 #include "Label.h"
 
-#include "Mnemonic.h"
 #include "Widgetset.h"
 
 namespace vorsilan {
@@ -16,7 +15,7 @@ void TLabel::SetFocusControl(TWinControl* control) {
 }
 
 char TLabel::Mnemonic() const {
-    return showsPath_ ? 0 : MnemonicOf(Caption());
+    return showsPath_ ? 0 : TControl::Mnemonic();
 }
 
 std::string TLabel::ShownCaption() const {

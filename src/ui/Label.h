@@ -19,7 +19,7 @@ public:
     TWinControl* FocusControl() const { return focusControl_; }
     void SetFocusControl(TWinControl* control);
     // The letter Alt takes with it to the focus control; 0 for none (a label showing a path).
-    char Mnemonic() const;
+    char Mnemonic() const override;
 
     // Fits the size to the caption in the label's font; a label that shows a path keeps its size.
     void AdjustSize();

@@ -1,7 +1,7 @@
-// A row of a table of kinds that leaves a member out does not build. The suite builds this file
-// as it is, which must compile, and with VORSILAN_LEAVE_OUT set to 1 (the component layer's row
-// without its default action) and to 2 (the widgetset's row without the point a test clicks),
-// each of which the compiler must refuse.
+// A row of a table of kinds that leaves out what every kind has does not build. The suite builds
+// this file as it is, which must compile, and with VORSILAN_LEAVE_OUT set to 1 (the component
+// layer's row without how a stored form makes it) and to 2 (the widgetset's row without the role
+// a reader hears), each of which the compiler must refuse. A row states nothing else it need not.
 #include "ui/ControlKind.h"
 #ifdef _WIN32
 #include "ui/win32/ControlKind_win32.h"
@@ -18,65 +18,34 @@ namespace {
 constexpr vorsilan::TControlKindTraits kComponentRow = {
     .Kind = vorsilan::TControlKind::Panel,
     .ClassName = "TPanel",
-    .Role = vorsilan::TAccessibleRole::Pane,
-    .Caption = vorsilan::TCaptionShown::None,
 #if VORSILAN_LEAVE_OUT != 1
-    .DefaultAction = vorsilan::TDefaultAction::None,
-#endif
     .MadeFrom = vorsilan::TMadeFrom::Entry,
+#endif
 };
 
 #ifdef _WIN32
-POINT Corner(HWND) {
-    return {0, 0};
-}
-
 constexpr vorsilan::win32::Win32Kind kWidgetsetRow = {
     .Kind = vorsilan::TControlKind::Panel,
     .Class = L"STATIC",
     .Style = WS_CHILD,
-    .ExStyle = 0,
-    .ListHeight = 0,
-    .Dress = nullptr,
-    .Command = nullptr,
-    .Message = nullptr,
-    .Checked = nullptr,
-    .SetChecked = nullptr,
-    .Text = nullptr,
-    .SetText = nullptr,
-    .ItemIndex = nullptr,
-    .SetItemIndex = nullptr,
-    .ItemLeft = 0,
-    .ItemIndent = 0,
 #if VORSILAN_LEAVE_OUT != 2
-    .ClickPoint = Corner,
+    .Role = ROLE_SYSTEM_PANE,
 #endif
 };
 #else
-QPointF Corner(const QWidget*) {
-    return {0, 0};
+QWidget* Nothing(vorsilan::WidgetHandle*, QWidget*) {
+    return nullptr;
 }
 
 constexpr vorsilan::qtws::QtKind kWidgetsetRow = {
     .Kind = vorsilan::TControlKind::Panel,
-    .Make = nullptr,
-    .SetCaption = nullptr,
-    .ReadByQt = false,
-    .Checked = nullptr,
-    .SetChecked = nullptr,
-    .Text = nullptr,
-    .SetText = nullptr,
-    .ItemIndex = nullptr,
-    .SetItemIndex = nullptr,
-    .SetListItems = nullptr,
-    .LoseFocus = nullptr,
+    .Make = Nothing,
 #if VORSILAN_LEAVE_OUT != 2
-    .ClickPoint = Corner,
+    .Role = QAccessible::Pane,
 #endif
 };
 #endif
 
-static_assert(vorsilan::TControlKind(kComponentRow.Kind) ==
-              vorsilan::TControlKind(kWidgetsetRow.Kind));
+static_assert(kComponentRow.Kind == kWidgetsetRow.Kind);
 
 }  // namespace

@@ -16,19 +16,19 @@ namespace {
 class TComponentAccessible : public QAccessibleWidget {
 public:
     TComponentAccessible(QWidget* widget, TControl* control)
-        : QAccessibleWidget(widget, QtRole(control->ReaderRole())) {}
+        : QAccessibleWidget(widget, QtRole(*control)) {}
     QAccessible::Role role() const override {
         TControl* control = ControlOf(object());
-        return control ? QtRole(control->ReaderRole()) : QAccessibleWidget::role();
+        return control ? QtRole(*control) : QAccessibleWidget::role();
     }
 };
 
-// Where Qt's own interface does not read a control as its kind's role (QtKind::ReadByQt), the
-// widget answers with that role; a form shown as a modal dialog is a dialog.
+// Where Qt's own interface does not read a control as its kind's role (QtKind::ReadByWidgetset),
+// the widget answers with that role; a form shown as a modal dialog is a dialog.
 QAccessibleInterface* ComponentAccessible(const QString& /*className*/, QObject* object) {
     TControl* control = ControlOf(object);
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!control || !widget || QtKindOf(control->Kind()).ReadByQt) return nullptr;
+    if (!control || !widget || !QtKindOf(control->Kind()).ReadByWidgetset) return nullptr;
     return new TComponentAccessible(widget, control);
 }
 
@@ -38,21 +38,9 @@ void InstallAccessibility() {
     QAccessible::installFactory(ComponentAccessible);
 }
 
-QAccessible::Role QtRole(TAccessibleRole role) {
-    switch (role) {
-        case TAccessibleRole::Window: return QAccessible::Window;
-        case TAccessibleRole::Dialog: return QAccessible::Dialog;
-        case TAccessibleRole::Pane: return QAccessible::Pane;
-        case TAccessibleRole::StaticText: return QAccessible::StaticText;
-        case TAccessibleRole::EditableText: return QAccessible::EditableText;
-        case TAccessibleRole::PushButton: return QAccessible::PushButton;
-        case TAccessibleRole::Grouping: return QAccessible::Grouping;
-        case TAccessibleRole::RadioButton: return QAccessible::RadioButton;
-        case TAccessibleRole::List: return QAccessible::List;
-        case TAccessibleRole::Outline: return QAccessible::Tree;
-        case TAccessibleRole::ComboBox: return QAccessible::ComboBox;
-    }
-    return QAccessible::NoRole;
+QAccessible::Role QtRole(const TControl& control) {
+    if (control.ReadAsDialog()) return QAccessible::Dialog;
+    return QtKindOf(control.Kind()).Role;
 }
 
 }  // namespace vorsilan::qtws

@@ -2,7 +2,7 @@
 
 #include <QAccessible>
 
-#include "ui/ControlKind.h"
+#include "ui/Control.h"
 
 namespace vorsilan::qtws {
 
@@ -10,7 +10,8 @@ namespace vorsilan::qtws {
 // before the toolkit's own. Called once the QApplication exists.
 void InstallAccessibility();
 
-// A role as Qt names it.
-QAccessible::Role QtRole(TAccessibleRole role);
+// The role a reader hears the control as, as Qt names it: its kind's, a dialog's where the
+// component layer says so.
+QAccessible::Role QtRole(const TControl& control);
 
 }  // namespace vorsilan::qtws

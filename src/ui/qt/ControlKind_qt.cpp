@@ -118,10 +118,6 @@ void SetRadioChecked(QWidget* widget, bool checked) {
     if (!checked && group) group->setExclusive(true);
 }
 
-void LoseFocus(QWidget* widget) {
-    widget->clearFocus();
-}
-
 // Qt's edit drops its selection with the focus; a Windows edit keeps it.
 void EditLoseFocus(QWidget* widget) {
     auto* edit = static_cast<QLineEdit*>(widget);
@@ -132,14 +128,10 @@ void EditLoseFocus(QWidget* widget) {
         edit->setSelection(backwards ? end : start, backwards ? start - end : end - start);
 }
 
-QPointF Centre(const QWidget* widget) {
-    return QRectF(widget->rect()).center();
-}
-
 // A radio button takes clicks on its mark and its text only; the user clicks the mark.
 QPointF RadioMark(const QWidget* widget) {
     return {widget->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) / 2.0 + 1,
-            Centre(widget).y()};
+            QRectF(widget->rect()).center().y()};
 }
 
 // A plain QWidget window reads as a "filler" and a QFrame as a "frame", the role of a window: a
@@ -147,42 +139,29 @@ QPointF RadioMark(const QWidget* widget) {
 // with their kind's role themselves. A panel's caption is never drawn here.
 constexpr QtKind kKinds[] = {
     // clang-format off
-    // Kind                    Make                 SetCaption     ReadByQt
-    //   Checked       SetChecked       Text      SetText      ItemIndex  SetItemIndex  SetListItems
-    //   LoseFocus      ClickPoint
-    {TControlKind::Form,           MakeForm,            SetTitle,      false,
-       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       LoseFocus,     Centre},
-    {TControlKind::Panel,          MakePanel,           nullptr,       false,
-       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       LoseFocus,     Centre},
-    {TControlKind::Label,          CreateLabelWidget,   SetLabelText,  true,
-       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       LoseFocus,     Centre},
-    {TControlKind::Edit,           MakeEdit,            nullptr,       true,
-       nullptr,      nullptr,         EditText, SetEditText, nullptr,   nullptr,      nullptr,
-       EditLoseFocus, Centre},
-    {TControlKind::SpeedButton,    MakeSpeedButton,     SetButtonText, true,
-       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       LoseFocus,     Centre},
-    {TControlKind::RadioGroup,     MakeRadioGroup,      SetGroupTitle, true,
-       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       LoseFocus,     Centre},
-    {TControlKind::GroupButton,    MakeGroupButton,     SetButtonText, true,
-       RadioChecked, SetRadioChecked, nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       LoseFocus,     RadioMark},
-    {TControlKind::BitBtn,         MakeBitBtn,          SetButtonText, true,
-       nullptr,      nullptr,         nullptr,  nullptr,     nullptr,   nullptr,      nullptr,
-       LoseFocus,     Centre},
-    {TControlKind::ListBox,        CreateListWidget,    nullptr,       true,
-       nullptr,      nullptr,         nullptr,  nullptr,     ListRow,   SetListRow,   SetListRows,
-       LoseFocus,     Centre},
-    {TControlKind::OutlineListBox, CreateOutlineWidget, nullptr,       true,
-       nullptr,      nullptr,         nullptr,  nullptr,     TreeRow,   SetTreeRow,   SetTreeRows,
-       LoseFocus,     Centre},
-    {TControlKind::ComboBox,       CreateComboWidget,   nullptr,       true,
-       nullptr,      nullptr,         nullptr,  nullptr,     ComboRow,  SetComboRow,  nullptr,
-       LoseFocus,     Centre},
+    {.Kind = TControlKind::Form, .Make = MakeForm, .Role = QAccessible::Window,
+     .ReadByWidgetset = true, .SetCaption = SetTitle},
+    {.Kind = TControlKind::Panel, .Make = MakePanel, .Role = QAccessible::Pane,
+     .ReadByWidgetset = true},
+    {.Kind = TControlKind::Label, .Make = CreateLabelWidget, .Role = QAccessible::StaticText,
+     .SetCaption = SetLabelText},
+    {.Kind = TControlKind::Edit, .Make = MakeEdit, .Role = QAccessible::EditableText,
+     .Text = {EditText, SetEditText}, .LoseFocus = EditLoseFocus},
+    {.Kind = TControlKind::SpeedButton, .Make = MakeSpeedButton, .Role = QAccessible::Button,
+     .SetCaption = SetButtonText},
+    {.Kind = TControlKind::RadioGroup, .Make = MakeRadioGroup, .Role = QAccessible::Grouping,
+     .SetCaption = SetGroupTitle},
+    {.Kind = TControlKind::GroupButton, .Make = MakeGroupButton, .Role = QAccessible::RadioButton,
+     .SetCaption = SetButtonText, .Check = {RadioChecked, SetRadioChecked},
+     .ClickPoint = RadioMark},
+    {.Kind = TControlKind::BitBtn, .Make = MakeBitBtn, .Role = QAccessible::Button,
+     .SetCaption = SetButtonText},
+    {.Kind = TControlKind::ListBox, .Make = CreateListWidget, .Role = QAccessible::List,
+     .ItemIndex = {ListRow, SetListRow}, .SetListItems = SetListRows},
+    {.Kind = TControlKind::OutlineListBox, .Make = CreateOutlineWidget, .Role = QAccessible::Tree,
+     .ItemIndex = {TreeRow, SetTreeRow}, .SetListItems = SetTreeRows},
+    {.Kind = TControlKind::ComboBox, .Make = CreateComboWidget, .Role = QAccessible::ComboBox,
+     .ItemIndex = {ComboRow, SetComboRow}},
     // clang-format on
 };
 static_assert(IsKindTable(kKinds), "one row for each kind of control, in TControlKind's order");

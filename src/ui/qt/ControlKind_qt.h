@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPointF>
 #include <QString>
 #include <vector>
@@ -9,35 +10,37 @@
 
 class QWidget;
 
-// The Qt widgetset's row for each kind of control: the widget it is, what shows its caption,
-// who answers a screen reader for it, the state it has and a list's items, how it gives up the
-// focus, and where a test clicks it. Every member is Required: a row that leaves one out does not
-// compile.
+// The Qt widgetset's row for each kind of control: the widget it is, the role a reader hears it
+// as, and what the kind has beyond that: what shows its caption, its state and a list's items,
+// how it gives up the focus, and where a test clicks it. A row states only what its kind has;
+// one without its widget or role does not compile.
 namespace vorsilan::qtws {
 
 struct QtKind {
-    Required<TControlKind> Kind;
+    TControlKind Kind;
     // Makes the control's widget inside parent (null for a form), reporting its events and
     // every change of its state. No widget checks itself: the component layer does.
     Required<QWidget* (*)(WidgetHandle* handle, QWidget* parent)> Make;
+    // The role a reader hears it as. Qt's own accessible interface for the widget reads it so,
+    // and adds its text, value and actions, unless the widgetset answers for it.
+    Required<QAccessible::Role> Role;
+    // Qt's own interface would read the widget as another role: the widgetset's answers
+    // (Accessibility_qt).
+    bool ReadByWidgetset = false;
     // Shows the caption; null where the kind draws none.
-    Required<void (*)(QWidget* widget, const QString& caption)> SetCaption;
-    // Qt's own accessible interface for the widget reads it with its kind's role, and adds its
-    // text, value and actions; otherwise the widgetset's answers (Accessibility_qt).
-    Required<bool> ReadByQt;
-    // The state of the kinds that have it, as the widget shows it; null where a kind has none
-    // (the seam then raises std::logic_error rather than do nothing).
-    Required<bool (*)(const QWidget* widget)> Checked;
-    Required<void (*)(QWidget* widget, bool checked)> SetChecked;
-    Required<QString (*)(const QWidget* widget)> Text;
-    Required<void (*)(QWidget* widget, const QString& text)> SetText;
-    Required<int (*)(const QWidget* widget)> ItemIndex;
-    Required<void (*)(QWidget* widget, int index)> SetItemIndex;
-    Required<void (*)(QWidget* widget, const std::vector<TListItem>& items)> SetListItems;
-    // Takes the keyboard focus off the widget (an edit keeps its selection, as on Windows).
-    Required<void (*)(QWidget* widget)> LoseFocus;
-    // The point in the widget where a test's click lands, as the user clicks it.
-    Required<QPointF (*)(const QWidget* widget)> ClickPoint;
+    void (*SetCaption)(QWidget* widget, const QString& caption) = nullptr;
+    // The state of the kinds that have it, as the widget shows it, read and set; empty where a
+    // kind has none (the seam then raises std::logic_error rather than do nothing).
+    TKindState<bool(const QWidget*), void(QWidget*, bool)> Check = {};
+    TKindState<QString(const QWidget*), void(QWidget*, const QString&)> Text = {};
+    TKindState<int(const QWidget*), void(QWidget*, int)> ItemIndex = {};
+    void (*SetListItems)(QWidget* widget, const std::vector<TListItem>& items) = nullptr;
+    // Takes the keyboard focus off the widget where clearFocus alone does not do as Windows does
+    // (an edit keeps its selection); null for clearFocus.
+    void (*LoseFocus)(QWidget* widget) = nullptr;
+    // The point in the widget where a test's click lands, where the user clicks it elsewhere
+    // than in its middle; null for the middle.
+    QPointF (*ClickPoint)(const QWidget* widget) = nullptr;
 };
 
 const QtKind& QtKindOf(TControlKind kind);

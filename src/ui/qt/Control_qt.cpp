@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
-#include <stdexcept>
 #include <string>
 
 #include "ControlKind_qt.h"
@@ -24,15 +23,8 @@ using namespace qtws;
 
 namespace {
 
-// The function of the handle's kind's row for a state; a kind without it is the caller's error.
-template <typename Member>
-auto Row(const WidgetHandle* handle, Member member, const char* state) {
-    TControlKind kind = handle->Control->Kind();
-    auto function = (QtKindOf(kind).*member).Value;
-    if (!function)
-        throw std::logic_error("A " + std::string(std::string_view(Traits(kind).ClassName)) +
-                               " has no " + state);
-    return function;
+const QtKind& RowOf(const WidgetHandle* handle) {
+    return QtKindOf(handle->Control->Kind());
 }
 
 }  // namespace
@@ -73,7 +65,7 @@ TRect Bounds(const WidgetHandle* handle) {
 }
 
 void SetCaption(WidgetHandle* handle, const std::string& caption) {
-    if (auto set = QtKindOf(handle->Control->Kind()).SetCaption) set(handle->Widget, ToQt(caption));
+    if (auto set = RowOf(handle).SetCaption) set(handle->Widget, ToQt(caption));
 }
 
 void SetFont(WidgetHandle* handle, const TFont& font) {
@@ -133,7 +125,8 @@ void SimulateClick(WidgetHandle* handle) {
     QWidget* widget = handle->Widget;
     if (!widget->isEnabled()) return;  // a disabled window takes no mouse input
     if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
-    QPointF at = QtKindOf(handle->Control->Kind()).ClickPoint(widget);
+    auto point = RowOf(handle).ClickPoint;
+    QPointF at = point ? point(widget) : QRectF(widget->rect()).center();
     QPointF global = widget->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -166,31 +159,31 @@ void SetShowsPath(WidgetHandle* label) {
 }
 
 std::string EditText(const WidgetHandle* edit) {
-    return FromQt(Row(edit, &QtKind::Text, "text")(edit->Widget));
+    return FromQt(RowPart(RowOf(edit), &QtKind::Text, "text").Get(edit->Widget));
 }
 
 void SetEditText(WidgetHandle* edit, const std::string& text) {
-    Row(edit, &QtKind::SetText, "text")(edit->Widget, ToQt(text));
+    RowPart(RowOf(edit), &QtKind::Text, "text").Set(edit->Widget, ToQt(text));
 }
 
 bool IsChecked(const WidgetHandle* button) {
-    return Row(button, &QtKind::Checked, "check")(button->Widget);
+    return RowPart(RowOf(button), &QtKind::Check, "check").Get(button->Widget);
 }
 
 void SetChecked(WidgetHandle* button, bool checked) {
-    Row(button, &QtKind::SetChecked, "check")(button->Widget, checked);
+    RowPart(RowOf(button), &QtKind::Check, "check").Set(button->Widget, checked);
 }
 
 int ItemIndex(const WidgetHandle* list) {
-    return Row(list, &QtKind::ItemIndex, "selected item")(list->Widget);
+    return RowPart(RowOf(list), &QtKind::ItemIndex, "selected item").Get(list->Widget);
 }
 
 void SetItemIndex(WidgetHandle* list, int index) {
-    Row(list, &QtKind::SetItemIndex, "selected item")(list->Widget, index);
+    RowPart(RowOf(list), &QtKind::ItemIndex, "selected item").Set(list->Widget, index);
 }
 
 void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
-    Row(list, &QtKind::SetListItems, "list items")(list->Widget, items);
+    RowPart(RowOf(list), &QtKind::SetListItems, "list items")(list->Widget, items);
 }
 
 void SelectAll(WidgetHandle* edit) {

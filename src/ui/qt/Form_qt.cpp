@@ -67,8 +67,9 @@ TWinControl* FocusedControl(const WidgetHandle* form) {
 void ClearFocus(WidgetHandle* form) {
     QWidget* focus = form->Widget->focusWidget();
     if (!focus) return;
-    if (TControl* control = ControlOf(focus))
-        QtKindOf(control->Kind()).LoseFocus(focus);
+    TControl* control = ControlOf(focus);
+    if (auto lose = control ? QtKindOf(control->Kind()).LoseFocus : nullptr)
+        lose(focus);
     else
         focus->clearFocus();
 }

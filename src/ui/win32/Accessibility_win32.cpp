@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "ControlKind_win32.h"
 #include "Widgetset_win32.h"
 #include "ui/Control.h"
 
@@ -52,23 +53,11 @@ const Libraries& Ole() {
     return libraries;
 }
 
-// A role as MSAA names it. A form's window is a client area, which the object of its frame
-// (OBJID_WINDOW) holds; an outline list is a list box, whose items have no levels for a reader.
-LONG MsaaRole(TAccessibleRole role) {
-    switch (role) {
-        case TAccessibleRole::Window: return ROLE_SYSTEM_CLIENT;
-        case TAccessibleRole::Dialog: return ROLE_SYSTEM_DIALOG;
-        case TAccessibleRole::Pane: return ROLE_SYSTEM_PANE;
-        case TAccessibleRole::StaticText: return ROLE_SYSTEM_STATICTEXT;
-        case TAccessibleRole::EditableText: return ROLE_SYSTEM_TEXT;
-        case TAccessibleRole::PushButton: return ROLE_SYSTEM_PUSHBUTTON;
-        case TAccessibleRole::Grouping: return ROLE_SYSTEM_GROUPING;
-        case TAccessibleRole::RadioButton: return ROLE_SYSTEM_RADIOBUTTON;
-        case TAccessibleRole::List:
-        case TAccessibleRole::Outline: return ROLE_SYSTEM_LIST;
-        case TAccessibleRole::ComboBox: return ROLE_SYSTEM_COMBOBOX;
-    }
-    return ROLE_SYSTEM_CLIENT;
+// The role a reader hears the control as, as MSAA names it: its kind's, a dialog's where the
+// component layer says so.
+LONG MsaaRole(const TControl& control) {
+    if (control.ReadAsDialog()) return ROLE_SYSTEM_DIALOG;
+    return Win32KindOf(control.Kind()).Role;
 }
 
 // The states the control has, over the standard object's (Wine's give only focus and
@@ -84,14 +73,14 @@ LONG StatesOf(const TControl& control, HWND window, LONG states) {
     return states;
 }
 
-// The default action as Windows' own objects name it.
-std::wstring ActionName(TDefaultAction action) {
-    switch (action) {
-        case TDefaultAction::None: return {};
-        case TDefaultAction::Press: return L"Press";
-        case TDefaultAction::Check: return L"Check";
-    }
-    return {};
+// The default action as Windows' own objects name it, which may depend on the control's check;
+// none where a reader may take none.
+std::wstring ActionName(const TControl& control) {
+    if (!control.HasReaderDefaultAction()) return {};
+    const Win32Kind& kind = Win32KindOf(control.Kind());
+    if (kind.DefaultActionChecked && control.ReaderStates().Checked)
+        return kind.DefaultActionChecked;
+    return kind.DefaultAction;
 }
 
 bool IsSelf(const VARIANT& child) {
@@ -195,7 +184,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         VORSILAN_OWN(get_accRole, (child, role), IsSelf(child));
         if (object_ == OBJID_WINDOW) return Answer(ROLE_SYSTEM_WINDOW, role);
-        return Answer(MsaaRole(control->ReaderRole()), role);
+        return Answer(MsaaRole(*control), role);
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         VORSILAN_OWN(get_accState, (child, state), IsSelf(child));
@@ -219,7 +208,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         VORSILAN_OWN(get_accDefaultAction, (child, action),
                      IsSelf(child) && object_ == OBJID_CLIENT);
-        return Answer(ActionName(control->ReaderDefaultAction()), action);
+        return Answer(ActionName(*control), action);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         VORSILAN_OWN(accDoDefaultAction, (child), IsSelf(child) && object_ == OBJID_CLIENT);

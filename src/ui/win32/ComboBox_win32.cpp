@@ -17,7 +17,7 @@ bool sizing = false;
 
 }  // namespace
 
-void win32::DressComboBox(WidgetHandle* box) {
+void win32::KeepComboListHeight(WidgetHandle* box) {
     box->KeepsListHeight = true;
 }
 

@@ -1,10 +1,12 @@
-// The window of each kind of control, and the notifications it reports, in one table.
+// The window of each kind of control, the notifications and messages it reports, and what a
+// reader hears of it, in one table.
 #include "ControlKind_win32.h"
 
 #include "Widgetset_win32.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
 #include "ui/ListBox.h"
+#include "ui/RadioGroup.h"
 
 namespace vorsilan::win32 {
 
@@ -38,6 +40,81 @@ void ComboCommand(WidgetHandle* handle, WORD code) {
         box->WidgetIndexChanged();
 }
 
+// Whether a mouse message's point lies in the window's client area.
+bool Inside(HWND window, LPARAM lParam) {
+    RECT area;
+    GetClientRect(window, &area);
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    return PtInRect(&area, at) != FALSE;
+}
+
+// A group box passes its radio buttons' notifications on and fills its background.
+bool RadioGroupMessage(WidgetHandle* group, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT& result) {
+    if (message == WM_COMMAND) {
+        OnCommand(wParam, lParam);
+        result = 0;
+        return true;
+    }
+    if (message != WM_ERASEBKGND) return false;
+    // A group box paints only its frame; its panel clips it out, so it fills itself.
+    RECT area;
+    GetClientRect(group->Window, &area);
+    FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+    result = 1;
+    return true;
+}
+
+// A radio button reports another program's BM_SETCHECK, and takes the focus without a click.
+bool GroupButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) {
+    if (message == BM_SETCHECK && Reporting(button)) {
+        // Another program's check: the button reports it as a change.
+        result = CallWindowProcW(button->BaseProc, button->Window, message, wParam, lParam);
+        static_cast<TGroupButton*>(button->Control)->WidgetCheckChanged();
+        return true;
+    }
+    if (message != WM_SETFOCUS) return false;
+    button->TakingFocus = true;
+    result = CallWindowProcW(button->BaseProc, button->Window, message, wParam, lParam);
+    button->TakingFocus = false;
+    return true;
+}
+
+// A speed button works the mouse without ever taking the focus.
+bool SpeedButtonMessage(WidgetHandle* button, UINT message, WPARAM /*wParam*/, LPARAM lParam,
+                        LRESULT& result) {
+    HWND window = button->Window;
+    result = 0;
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            button->Pressed = true;
+            SetCapture(window);
+            SendMessageW(window, BM_SETSTATE, TRUE, 0);
+            return true;
+        case WM_MOUSEMOVE:
+            if (!button->Pressed) return false;
+            SendMessageW(window, BM_SETSTATE, Inside(window, lParam), 0);
+            return true;
+        case WM_LBUTTONUP:
+            if (!button->Pressed) return false;
+            button->Pressed = false;
+            ReleaseCapture();
+            SendMessageW(window, BM_SETSTATE, FALSE, 0);
+            if (Inside(window, lParam) && IsWindowEnabled(window) && Reporting(button))
+                button->Control->WidgetClicked();
+            return true;
+        case WM_CAPTURECHANGED:
+            if (button->Pressed) {
+                button->Pressed = false;
+                SendMessageW(window, BM_SETSTATE, FALSE, 0);
+            }
+            return false;
+        default: return false;
+    }
+}
+
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 // The lists draw their items themselves (ListBox_win32).
 constexpr DWORD kList = kChild | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
@@ -47,59 +124,50 @@ constexpr DWORD kComboBox = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD kRadioButton = kChild | BS_RADIOBUTTON;
 
 // A speed button's clicks come from its mouse messages (SpeedButtonMessage): it never takes the
-// focus. An outline list indents each level of its items.
+// focus. A form's window is a client area, which the object of its frame holds; an outline list
+// is a list box, whose items have no levels for a reader, and indents each level of its items.
 constexpr Win32Kind kKinds[] = {
     // clang-format off
-    // Kind  Class  Style  ExStyle  ListHeight  Dress  Command  Message
-    //   Checked  SetChecked  Text  SetText  ItemIndex  SetItemIndex  ItemLeft  ItemIndent
-    //   ClickPoint
-    {TControlKind::Form, kFormClass, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
-       0, nullptr, nullptr, nullptr,
-       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0,
-       ClientCentre},
-    {TControlKind::Panel, kPanelClass, kChild | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
-       0, nullptr, nullptr, nullptr,
-       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0,
-       ClientCentre},
-    {TControlKind::Label, L"STATIC", kChild | SS_LEFT, 0,
-       0, nullptr, nullptr, nullptr,
-       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0,
-       ClientCentre},
-    {TControlKind::Edit, L"EDIT", kChild | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-       0, nullptr, EditCommand, nullptr,
-       nullptr, nullptr, WindowTextOf, SetWindowTextOf, nullptr, nullptr, 0, 0,
-       ClientCentre},
-    {TControlKind::SpeedButton, L"BUTTON", kChild | BS_PUSHBUTTON, 0,
-       0, nullptr, nullptr, SpeedButtonMessage,
-       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0,
-       ClientCentre},
-    {TControlKind::RadioGroup, L"BUTTON", kChild | BS_GROUPBOX, WS_EX_CONTROLPARENT,
-       0, nullptr, nullptr, RadioGroupMessage,
-       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0,
-       ClientCentre},
-    {TControlKind::GroupButton, L"BUTTON", kRadioButton, 0,
-       0, DressButtonCheck, RadioButtonCommand, GroupButtonMessage,
-       ButtonChecked, SetButtonChecked, nullptr, nullptr, nullptr, nullptr, 0, 0,
-       ClientCentre},
-    {TControlKind::BitBtn, L"BUTTON", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0,
-       0, ApplyGlyph, ButtonCommand, nullptr,
-       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0,
-       ClientCentre},
-    {TControlKind::ListBox, L"LISTBOX", kList, WS_EX_CLIENTEDGE,
-       0, nullptr, ListCommand, nullptr,
-       nullptr, nullptr, nullptr, nullptr, ListRow, SetListRow, 2, 0,
-       ClientCentre},
-    {TControlKind::OutlineListBox, L"LISTBOX", kList, WS_EX_CLIENTEDGE,
-       0, nullptr, ListCommand, nullptr,
-       nullptr, nullptr, nullptr, nullptr, ListRow, SetListRow, 4, 10,
-       ClientCentre},
-    {TControlKind::ComboBox, L"COMBOBOX", kComboBox, 0,
-       kDropDownListHeight, DressComboBox, ComboCommand, ComboBoxMessage,
-       nullptr, nullptr, nullptr, nullptr, ComboRow, SetComboRow, 0, 0,
-       ClientCentre},
+    {.Kind = TControlKind::Form, .Class = kFormClass,
+     .Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, .ExStyle = WS_EX_CONTROLPARENT,
+     .Role = ROLE_SYSTEM_CLIENT},
+    {.Kind = TControlKind::Panel, .Class = kPanelClass, .Style = kChild | WS_CLIPCHILDREN,
+     .ExStyle = WS_EX_CONTROLPARENT, .Role = ROLE_SYSTEM_PANE},
+    {.Kind = TControlKind::Label, .Class = L"STATIC", .Style = kChild | SS_LEFT,
+     .Role = ROLE_SYSTEM_STATICTEXT},
+    {.Kind = TControlKind::Edit, .Class = L"EDIT", .Style = kChild | WS_TABSTOP | ES_AUTOHSCROLL,
+     .ExStyle = WS_EX_CLIENTEDGE, .Role = ROLE_SYSTEM_TEXT, .Command = EditCommand,
+     .Text = {WindowTextOf, SetWindowTextOf}},
+    {.Kind = TControlKind::SpeedButton, .Class = L"BUTTON", .Style = kChild | BS_PUSHBUTTON,
+     .Role = ROLE_SYSTEM_PUSHBUTTON, .DefaultAction = L"Press", .Message = SpeedButtonMessage},
+    {.Kind = TControlKind::RadioGroup, .Class = L"BUTTON", .Style = kChild | BS_GROUPBOX,
+     .ExStyle = WS_EX_CONTROLPARENT, .Role = ROLE_SYSTEM_GROUPING, .Message = RadioGroupMessage},
+    {.Kind = TControlKind::GroupButton, .Class = L"BUTTON", .Style = kRadioButton,
+     .Role = ROLE_SYSTEM_RADIOBUTTON, .DefaultAction = L"Check", .Command = RadioButtonCommand,
+     .Message = GroupButtonMessage, .Check = {ButtonChecked, SetButtonChecked}},
+    {.Kind = TControlKind::BitBtn, .Class = L"BUTTON", .Style = kChild | BS_PUSHBUTTON | WS_TABSTOP,
+     .Role = ROLE_SYSTEM_PUSHBUTTON, .DefaultAction = L"Press", .Finish = ApplyGlyph,
+     .Command = ButtonCommand},
+    {.Kind = TControlKind::ListBox, .Class = L"LISTBOX", .Style = kList,
+     .ExStyle = WS_EX_CLIENTEDGE, .Role = ROLE_SYSTEM_LIST, .Command = ListCommand,
+     .ItemIndex = {ListRow, SetListRow}, .ItemLeft = 2},
+    {.Kind = TControlKind::OutlineListBox, .Class = L"LISTBOX", .Style = kList,
+     .ExStyle = WS_EX_CLIENTEDGE, .Role = ROLE_SYSTEM_LIST, .Command = ListCommand,
+     .ItemIndex = {ListRow, SetListRow}, .ItemLeft = 4, .ItemIndent = 10},
+    {.Kind = TControlKind::ComboBox, .Class = L"COMBOBOX", .Style = kComboBox,
+     .Role = ROLE_SYSTEM_COMBOBOX, .ListHeight = kDropDownListHeight, .Finish = KeepComboListHeight,
+     .Command = ComboCommand, .Message = ComboBoxMessage, .ItemIndex = {ComboRow, SetComboRow}},
     // clang-format on
 };
 static_assert(IsKindTable(kKinds), "one row for each kind of control, in TControlKind's order");
+
+constexpr bool NamesEachDefaultAction() {
+    for (const Win32Kind& row : kKinds)
+        if ((row.DefaultAction != nullptr) != Traits(row.Kind).ReaderClicks) return false;
+    return true;
+}
+static_assert(NamesEachDefaultAction(),
+              "a default action named for each kind a reader's action clicks, and no other");
 
 }  // namespace
 

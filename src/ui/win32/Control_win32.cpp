@@ -12,7 +12,6 @@
 #include <commctrl.h>
 
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -50,18 +49,17 @@ void MakeChildWindow(WidgetHandle* handle) {
     }
     // Not shown yet: nothing to draw again.
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(handle->Font, dpi)), FALSE);
-    if (kind.Dress) kind.Dress(handle);
+    FinishWindow(handle);
 }
 
-// The function of the handle's kind's row for a state; a kind without it is the caller's error.
-template <typename Member>
-auto Row(const WidgetHandle* handle, Member member, const char* state) {
-    TControlKind kind = handle->Control->Kind();
-    auto function = (Win32KindOf(kind).*member).Value;
-    if (!function)
-        throw std::logic_error("A " + std::string(std::string_view(Traits(kind).ClassName)) +
-                               " has no " + state);
-    return function;
+const Win32Kind& RowOf(const WidgetHandle* handle) {
+    return Win32KindOf(handle->Control->Kind());
+}
+
+POINT ClientCentre(HWND window) {
+    RECT area;
+    GetClientRect(window, &area);
+    return {area.right / 2, area.bottom / 2};
 }
 
 // The windows of container's children not made yet, in their order (which is the keyboard's
@@ -106,14 +104,10 @@ void SetButtonChecked(WidgetHandle* button, bool checked) {
     if (button->Window) SendOwn(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void DressButtonCheck(WidgetHandle* button) {
-    if (button->Checked) SendOwn(button, BM_SETCHECK, BST_CHECKED, 0);
-}
-
-POINT ClientCentre(HWND window) {
-    RECT area;
-    GetClientRect(window, &area);
-    return {area.right / 2, area.bottom / 2};
+void FinishWindow(WidgetHandle* handle) {
+    const Win32Kind& kind = RowOf(handle);
+    if (kind.Check && handle->Checked) kind.Check.Set(handle, true);
+    if (kind.Finish) kind.Finish(handle);
 }
 
 HWND MadeWindow(WidgetHandle* handle) {
@@ -227,7 +221,7 @@ TRect Bounds(const WidgetHandle* handle) {
 
 void SetCaption(WidgetHandle* handle, const std::string& caption) {
     // The handle of a kind whose state is its text holds that text, not the caption.
-    bool textIsState = Win32KindOf(handle->Control->Kind()).Text != nullptr;
+    bool textIsState = static_cast<bool>(RowOf(handle).Text);
     if (handle->Window && caption == handle->Text && !textIsState) return;
     handle->Text = caption;
     if (handle->Window) SetWindowTextW(handle->Window, Wide(caption).c_str());
@@ -289,7 +283,7 @@ void SetFocus(WidgetHandle* handle, TFocusCause /*cause*/) {
 void SimulateClick(WidgetHandle* handle) {
     HWND window = MadeWindow(handle);
     if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
-    POINT point = Win32KindOf(handle->Control->Kind()).ClickPoint(window);
+    POINT point = ClientCentre(window);
     LPARAM at = MAKELPARAM(point.x, point.y);
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
     if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, at);
@@ -314,27 +308,27 @@ void SetShowsPath(WidgetHandle* label) {
 }
 
 std::string EditText(const WidgetHandle* edit) {
-    return Row(edit, &Win32Kind::Text, "text")(edit);
+    return RowPart(RowOf(edit), &Win32Kind::Text, "text").Get(edit);
 }
 
 void SetEditText(WidgetHandle* edit, const std::string& text) {
-    Row(edit, &Win32Kind::SetText, "text")(edit, text);
+    RowPart(RowOf(edit), &Win32Kind::Text, "text").Set(edit, text);
 }
 
 bool IsChecked(const WidgetHandle* button) {
-    return Row(button, &Win32Kind::Checked, "check")(button);
+    return RowPart(RowOf(button), &Win32Kind::Check, "check").Get(button);
 }
 
 void SetChecked(WidgetHandle* button, bool checked) {
-    Row(button, &Win32Kind::SetChecked, "check")(button, checked);
+    RowPart(RowOf(button), &Win32Kind::Check, "check").Set(button, checked);
 }
 
 int ItemIndex(const WidgetHandle* list) {
-    return Row(list, &Win32Kind::ItemIndex, "selected item")(list);
+    return RowPart(RowOf(list), &Win32Kind::ItemIndex, "selected item").Get(list);
 }
 
 void SetItemIndex(WidgetHandle* list, int index) {
-    Row(list, &Win32Kind::SetItemIndex, "selected item")(list, index);
+    RowPart(RowOf(list), &Win32Kind::ItemIndex, "selected item").Set(list, index);
 }
 
 void SelectAll(WidgetHandle* edit) {

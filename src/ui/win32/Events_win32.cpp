@@ -10,12 +10,9 @@
 #include "ControlKind_win32.h"
 #include "Widgetset_win32.h"
 #include "ui/Form.h"
-#include "ui/RadioGroup.h"
 #include "ui/Widgetset.h"
 
 namespace vorsilan::win32 {
-
-namespace {
 
 void OnCommand(WPARAM wParam, LPARAM lParam) {
     WidgetHandle* handle = HandleOf(reinterpret_cast<HWND>(lParam));
@@ -24,12 +21,7 @@ void OnCommand(WPARAM wParam, LPARAM lParam) {
         command(handle, HIWORD(wParam));
 }
 
-bool Inside(HWND window, LPARAM lParam) {
-    RECT area;
-    GetClientRect(window, &area);
-    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    return PtInRect(&area, at) != FALSE;
-}
+namespace {
 
 using TFlag = Win32Key::TFlag;
 
@@ -173,70 +165,6 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-bool RadioGroupMessage(WidgetHandle* group, UINT message, WPARAM wParam, LPARAM lParam,
-                       LRESULT& result) {
-    if (message == WM_COMMAND) {
-        OnCommand(wParam, lParam);
-        result = 0;
-        return true;
-    }
-    if (message != WM_ERASEBKGND) return false;
-    // A group box paints only its frame; its panel clips it out, so it fills itself.
-    RECT area;
-    GetClientRect(group->Window, &area);
-    FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
-    result = 1;
-    return true;
-}
-
-bool GroupButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result) {
-    if (message == BM_SETCHECK && Reporting(button)) {
-        // Another program's check: the button reports it as a change.
-        result = CallWindowProcW(button->BaseProc, button->Window, message, wParam, lParam);
-        static_cast<TGroupButton*>(button->Control)->WidgetCheckChanged();
-        return true;
-    }
-    if (message != WM_SETFOCUS) return false;
-    button->TakingFocus = true;
-    result = CallWindowProcW(button->BaseProc, button->Window, message, wParam, lParam);
-    button->TakingFocus = false;
-    return true;
-}
-
-bool SpeedButtonMessage(WidgetHandle* button, UINT message, WPARAM /*wParam*/, LPARAM lParam,
-                        LRESULT& result) {
-    HWND window = button->Window;
-    result = 0;
-    switch (message) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            button->Pressed = true;
-            SetCapture(window);
-            SendMessageW(window, BM_SETSTATE, TRUE, 0);
-            return true;
-        case WM_MOUSEMOVE:
-            if (!button->Pressed) return false;
-            SendMessageW(window, BM_SETSTATE, Inside(window, lParam), 0);
-            return true;
-        case WM_LBUTTONUP:
-            if (!button->Pressed) return false;
-            button->Pressed = false;
-            ReleaseCapture();
-            SendMessageW(window, BM_SETSTATE, FALSE, 0);
-            if (Inside(window, lParam) && IsWindowEnabled(window) && Reporting(button))
-                button->Control->WidgetClicked();
-            return true;
-        case WM_CAPTURECHANGED:
-            if (button->Pressed) {
-                button->Pressed = false;
-                SendMessageW(window, BM_SETSTATE, FALSE, 0);
-            }
-            return false;
-        default: return false;
-    }
 }
 
 // The system's own controls, with what the component layer needs on top: their kind's part

@@ -2,7 +2,6 @@
 // the keys and typing the test hooks deliver to it.
 #include <windows.h>
 
-#include "ControlKind_win32.h"
 #include "Widgetset_win32.h"
 #include "platform/TextUtil.h"
 #include "ui/Form.h"
@@ -46,7 +45,7 @@ void Rescale(TControl& control) {
         PlaceChild(handle);
         SendMessageW(handle->Window, WM_SETFONT,
                      reinterpret_cast<WPARAM>(FontFor(handle->Font, FormDpi(handle))), TRUE);
-        if (auto dress = Win32KindOf(control.Kind()).Dress) dress(handle);
+        FinishWindow(handle);
         control.WidgetFontChanged();
     }
     if (auto* container = dynamic_cast<TWinControl*>(&control))

@@ -71,14 +71,16 @@ bool ListOwnerDraw(UINT dpi, UINT message, LPARAM lParam);
 // taller, which the box keeps as its list's height.
 inline constexpr int kDropDownListHeight = 180;
 
-// What the rows of the kinds (ControlKind_win32) name: each kind's state, what its window is
-// given once made, and its part of ControlProc.
+// Gives a window, once made and again at a new resolution, what its place, text and font do not
+// give it: the check the handle holds, and what its kind's row finishes it with (Control_win32).
+void FinishWindow(WidgetHandle* handle);
+
+// What the rows of the kinds (ControlKind_win32) name from the files of the parts they serve:
+// each kind's state, what its window is given once made, and its part of ControlProc.
 std::string WindowTextOf(const WidgetHandle* edit);  // Control_win32
 void SetWindowTextOf(WidgetHandle* edit, const std::string& text);
 bool ButtonChecked(const WidgetHandle* button);
 void SetButtonChecked(WidgetHandle* button, bool checked);
-void DressButtonCheck(WidgetHandle* button);
-POINT ClientCentre(HWND window);
 int ListRow(const WidgetHandle* list);  // ListBox_win32
 void SetListRow(WidgetHandle* list, int index);
 int ComboRow(const WidgetHandle* box);  // ComboBox_win32
@@ -86,18 +88,9 @@ void SetComboRow(WidgetHandle* box, int index);
 // The box took its list's height from the window it was made as, and keeps it through the
 // font; it keeps it when the component layer places it (WM_WINDOWPOSCHANGING, WM_SIZE), and
 // reports another program's CB_SETCURSEL.
-void DressComboBox(WidgetHandle* box);
+void KeepComboListHeight(WidgetHandle* box);
 bool ComboBoxMessage(WidgetHandle* box, UINT message, WPARAM wParam, LPARAM lParam,
                      LRESULT& result);
-// A group box passes its radio buttons' notifications on and fills its background; a radio
-// button reports another program's BM_SETCHECK and takes the focus without a click; a speed
-// button works the mouse without ever taking the focus (Events_win32).
-bool RadioGroupMessage(WidgetHandle* group, UINT message, WPARAM wParam, LPARAM lParam,
-                       LRESULT& result);
-bool GroupButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result);
-bool SpeedButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result);
 
 // The window procedures (Events_win32): the form's and the panel's classes, and the one every
 // system control of a form is given instead of its own, which it hands on to (the handle's
@@ -105,6 +98,9 @@ bool SpeedButtonMessage(WidgetHandle* button, UINT message, WPARAM wParam, LPARA
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A notification a control's window sends its parent (WM_COMMAND), to that control, as its kind's
+// row reports it (Win32Kind::Command); a group box passes its buttons' on.
+void OnCommand(WPARAM wParam, LPARAM lParam);
 // The control a window stands for, walking up to it from a window inside it; null for the form.
 TWinControl* ControlOfWindow(HWND window, HWND formWindow);
 // A key pressed at target (repeated: held down), for the component layer first; true when it

@@ -156,7 +156,7 @@ void WidgetsTest::everyKindIsReadAsItsRole() {
                            container->Controls().end());
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Widget(*control));
         QVERIFY(accessible);
-        QCOMPARE(accessible->role(), vorsilan::qtws::QtRole(control->ReaderRole()));
+        QCOMPARE(accessible->role(), vorsilan::qtws::QtRole(*control));
         read.insert(control->Kind());
     }
     QCOMPARE(read.size(), vorsilan::kControlKindCount);
