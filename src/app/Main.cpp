@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include <functional>
+
 #include "MainForm.h"
 #include "platform/Conversion.h"
 #include "platform/FileExists.h"
@@ -91,7 +93,6 @@ void TdlgMain::CheckFolder() {
     // Two separate tests, the group first: each control reflects the folder as it was when set.
     rgTipus->SetEnabled(vorsilan::FileExists(CoreIniPath()));
     btnOk->SetEnabled(vorsilan::FileExists(CoreIniPath()));
-    if (FolderChecked) FolderChecked();
 }
 
 void TdlgMain::edKonyvtarChange(TObject* /*Sender*/) {

@@ -160,10 +160,6 @@ void TControl::Click() {
     if (IsEnabled() && OnClick) OnClick(this);
 }
 
-void TControl::SimulateClick() {
-    widgetset::SimulateClick(handle_);
-}
-
 void TControl::WidgetClicked() {
     Dispatch([this] { Click(); });
 }

@@ -17,10 +17,12 @@
 #include "platform/Exception.h"
 #include "support/TempFolder.h"
 #include "support/Utf16.h"
+#include "support/ui/TestHooks.h"
 #include "ui/Application.h"
 #include "ui/SelectDirDlg.h"
 #ifndef _WIN32
 #include "platform/RegistryStore.h"
+#include "support/platform/TestHooks.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -75,6 +77,21 @@ bool WritableDespiteReadOnly([[maybe_unused]] const std::string& path) {
 #endif
 }
 
+// The dialog as it is, counting its folder checks.
+class CountingDlgMain : public TdlgMain {
+public:
+    explicit CountingDlgMain(int& checks) : checks_(checks) {}
+
+protected:
+    void CheckFolder() override {
+        TdlgMain::CheckFolder();
+        ++checks_;
+    }
+
+private:
+    int& checks_;
+};
+
 std::string NameOf(const TControl* control) {
     return control ? control->Name() : std::string("(none)");
 }
@@ -96,10 +113,9 @@ protected:
                 EXPECT_FALSE(form_->Enabled());  // the dialog is disabled while the box is up
                 errors_.push_back(text);
             });
-        form_ = new TdlgMain;
+        form_ = new CountingDlgMain(checks_);
         dlgMain = form_;
         application_->CreateForm(form_);
-        form_->FolderChecked = [this] { ++checks_; };
     }
 
     void TearDown() override {
@@ -121,7 +137,7 @@ protected:
         form_->Show();
         ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
     }
-    void ClickOk() { form_->btnOk->SimulateClick(); }
+    void ClickOk() { SimulateClick(*form_->btnOk); }
     TWinControl* Focused() const { return form_->FocusedControl(); }
 
     vorsilan::test::TempFolder dir_;
@@ -295,13 +311,13 @@ TEST_F(MainTest, AFailedLoadSkipsTheCheckForTheWholeRun) {
     EXPECT_EQ(form_->edKonyvtar->Text(), Host());
     EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
     form_->edKonyvtar->SetFocus();
-    form_->SimulateKey(TKey::End);
-    form_->SimulateTyping("zzz");  // no longer names a folder with Core.ini
+    SimulateKey(*form_, TKey::End);
+    SimulateTyping(*form_, "zzz");  // no longer names a folder with Core.ini
     EXPECT_EQ(form_->edKonyvtar->Text(), Host() + "zzz");
     EXPECT_EQ(checks_, 0);
     EXPECT_TRUE(form_->btnOk->IsEnabled());
     vorsilan::SetDirectoryChooser([](std::string&) { return false; });
-    form_->SpeedButton1->SimulateClick();  // the browse button still checks
+    SimulateClick(*form_->SpeedButton1);  // the browse button still checks
     EXPECT_EQ(checks_, 1);
     EXPECT_FALSE(form_->btnOk->IsEnabled());
     EXPECT_FALSE(form_->rgTipus->IsEnabled());
@@ -349,8 +365,8 @@ TEST_F(MainTest, FolderCheckFollowsTheText) {
         EXPECT_EQ(form_->rgTipus->IsEnabled(), row.enabled);
     }
     form_->edKonyvtar->SetFocus();
-    form_->SimulateKey(TKey::End);
-    form_->SimulateKey(TKey::Backspace);  // a user edit checks too
+    SimulateKey(*form_, TKey::End);
+    SimulateKey(*form_, TKey::Backspace);  // a user edit checks too
     EXPECT_EQ(checks_, expectedChecks + 1);
     EXPECT_FALSE(form_->btnOk->IsEnabled());
     EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);  // greyed, not cleared
@@ -439,9 +455,9 @@ TEST_P(MainCloseTest, CancelAndTheFrameWriteNothing) {
     form_->rgTipus->SetItemIndex(0);
     std::string stored = store_.Text(), ini = ReadAll(CoreIni());
     if (byFrame)
-        form_->SimulateCloseBox();
+        SimulateCloseBox(*form_);
     else
-        form_->btnCancel->SimulateClick();
+        SimulateClick(*form_->btnCancel);
     EXPECT_FALSE(form_->IsShowing());
     EXPECT_EQ(store_.Text(), stored);
     EXPECT_EQ(ReadAll(CoreIni()), ini);
@@ -477,11 +493,11 @@ TEST_P(MainFocusTest, TabOrderAndFirstFocus) {
     }
     std::vector<std::string> forward{row.order.front()}, backward{row.order.front()};
     for (std::size_t i = 0; i < row.order.size(); ++i) {
-        form_->SimulateKey(TKey::Tab);
+        SimulateKey(*form_, TKey::Tab);
         forward.push_back(NameOf(Focused()));
     }
     for (std::size_t i = 0; i < row.order.size(); ++i) {
-        form_->SimulateKey(TKey::BackTab);
+        SimulateKey(*form_, TKey::BackTab);
         backward.push_back(NameOf(Focused()));
     }
     std::vector<std::string> expectedForward = row.order;
@@ -512,7 +528,7 @@ TEST_F(MainTest, TheFocusGivenBackKeepsTheCaretAndTheSelection) {
     ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return Focused() != nullptr; }));
     ASSERT_EQ(Focused(), form_->edKonyvtar);
     EXPECT_EQ(form_->edKonyvtar->SelText(), Host());
-    form_->SimulateKey(TKey::End);
+    SimulateKey(*form_, TKey::End);
     ASSERT_EQ(form_->edKonyvtar->SelText(), "");
 
     vorsilan::TForm other(TdlgMainForm);
@@ -538,10 +554,10 @@ TEST_F(MainTest, TheFocusGivenBackKeepsTheCaretAndTheSelection) {
     EXPECT_EQ(Focused(), form_->edKonyvtar);
     EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "after a modal form";
 
-    form_->SimulateKey(TKey::End);
-    form_->SimulateKey(TKey::Tab);
+    SimulateKey(*form_, TKey::End);
+    SimulateKey(*form_, TKey::Tab);
     EXPECT_EQ(Focused(), form_->btnCancel);
-    form_->SimulateKey(TKey::BackTab);
+    SimulateKey(*form_, TKey::BackTab);
     EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "a Tab into the edit selects its text";
 }
 
@@ -553,7 +569,7 @@ TEST_F(MainTest, DisablingTheFocusedOkLeavesNoFocus) {
     form_->edKonyvtar->SetText(Host() + "x");  // as if the user had typed it elsewhere
     EXPECT_FALSE(form_->btnOk->IsEnabled());
     EXPECT_EQ(Focused(), nullptr);
-    form_->SimulateKey(TKey::Tab);
+    SimulateKey(*form_, TKey::Tab);
     EXPECT_EQ(Focused(), form_->edKonyvtar);  // the first stop, the group being disabled
 }
 
@@ -566,16 +582,16 @@ TEST_F(MainTest, EscapeNeverClosesAndEnterOnlyClicksAFocusedButton) {
         SCOPED_TRACE(target->Name());
         target->SetFocus();
         EXPECT_EQ(Focused(), target);
-        for (TKey key : {TKey::Escape, TKey::Return, TKey::Enter}) form_->SimulateKey(key);
+        for (TKey key : {TKey::Escape, TKey::Return, TKey::Enter}) SimulateKey(*form_, key);
         EXPECT_TRUE(form_->IsShowing());
     }
     form_->ClearFocus();
-    form_->SimulateKey(TKey::Escape);  // at the window itself
+    SimulateKey(*form_, TKey::Escape);  // at the window itself
     EXPECT_TRUE(form_->IsShowing());
     EXPECT_EQ(store_.Text(), stored);
     EXPECT_EQ(ReadAll(CoreIni()), ini);
     form_->btnCancel->SetFocus();
-    form_->SimulateKey(TKey::Return);
+    SimulateKey(*form_, TKey::Return);
     EXPECT_FALSE(form_->IsShowing());
     EXPECT_EQ(ReadAll(CoreIni()), ini);
 }
@@ -584,7 +600,7 @@ TEST_F(MainTest, SpaceClicksTheFocusedButton) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
     form_->btnCancel->SetFocus();
-    form_->SimulateKey(TKey::Space);
+    SimulateKey(*form_, TKey::Space);
     EXPECT_FALSE(form_->IsShowing());
 }
 
@@ -637,7 +653,7 @@ TEST_P(MainBrowseTest, BrowseRunsTheCheckOnceOrTwice) {
         return row.confirm;
     });
     checks_ = 0;
-    form_->SpeedButton1->SimulateClick();
+    SimulateClick(*form_->SpeedButton1);
     EXPECT_EQ(handedIn, Host());
     EXPECT_EQ(checks_, row.checks);
     EXPECT_EQ(form_->edKonyvtar->Text(), row.changed ? row.chosen : Host());
@@ -655,7 +671,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MainBrowseTest,
 
 TEST_F(MainTest, RunEndsWithExitCodeZero) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
-    application_->QueueCall([this] { form_->btnCancel->SimulateClick(); });
+    application_->QueueCall([this] { SimulateClick(*form_->btnCancel); });
     EXPECT_EQ(application_->Run(), 0);
     EXPECT_EQ(form_->edKonyvtar->Text(), Host());  // the show handler ran first
 }
@@ -931,7 +947,7 @@ protected:
                     dialog->DirectoryList->Items().front().Text;
             answer(*dialog);
         });
-        form_->SpeedButton1->SimulateClick();
+        SimulateClick(*form_->SpeedButton1);
         return shown;
     }
 
@@ -944,7 +960,7 @@ TEST_F(MainWineChooserTest, TheFirstRunsDriveRootComesBackAsTyped) {
     checks_ = 0;
     EXPECT_EQ(Browse([](vorsilan::TSelectDirDlg& chooser) {
                   chooser.DirectoryList->SetFocus();
-                  chooser.SimulateKey(TKey::Return);
+                  SimulateKey(chooser, TKey::Return);
               }),
               "c:\\ from c:\\");
     EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
@@ -956,12 +972,12 @@ TEST_F(MainWineChooserTest, AFolderAndTheDriveRootPickedComeBackInTheWindowsForm
     StoreChoices("\"Path\"=\"C:\\\\Games\\\\GPL\"\n\"Type\"=\"1\"\n");
     Show();
     ASSERT_TRUE(form_->btnOk->IsEnabled());
-    EXPECT_EQ(
-        Browse([](vorsilan::TSelectDirDlg& chooser) {
-            chooser.DirectoryList->SimulateDoubleClick(chooser.DirectoryList->ItemIndex() + 1);
-            chooser.OKButton->SimulateClick();
-        }),
-        "C:\\Games\\GPL from C:\\");
+    EXPECT_EQ(Browse([](vorsilan::TSelectDirDlg& chooser) {
+                  SimulateDoubleClick(*chooser.DirectoryList,
+                                      chooser.DirectoryList->ItemIndex() + 1);
+                  SimulateClick(*chooser.OKButton);
+              }),
+              "C:\\Games\\GPL from C:\\");
     EXPECT_EQ(form_->edKonyvtar->Text(), "C:\\Games\\GPL\\Host");
     EXPECT_FALSE(form_->btnOk->IsEnabled());
 
@@ -971,8 +987,8 @@ TEST_F(MainWineChooserTest, AFolderAndTheDriveRootPickedComeBackInTheWindowsForm
                   const std::vector<std::string>& drives = chooser.DriveList->Items();
                   auto c = std::find(drives.begin(), drives.end(), "c:");
                   ASSERT_NE(c, drives.end());
-                  chooser.DriveList->SimulateSelect(static_cast<int>(c - drives.begin()));
-                  chooser.OKButton->SimulateClick();
+                  SimulateSelect(*chooser.DriveList, static_cast<int>(c - drives.begin()));
+                  SimulateClick(*chooser.OKButton);
               }),
               "C:\\Games\\GPL\\Host from C:\\");
     EXPECT_EQ(form_->edKonyvtar->Text(), "C:\\");

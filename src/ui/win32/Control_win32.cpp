@@ -289,15 +289,6 @@ void SetFocus(WidgetHandle* handle, TFocusCause /*cause*/) {
     ::SetFocus(MadeWindow(handle));
 }
 
-void SimulateClick(WidgetHandle* handle) {
-    HWND window = MadeWindow(handle);
-    if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
-    POINT point = Win32KindOf(handle->Control->Kind()).ClickPoint(window);
-    LPARAM at = MAKELPARAM(point.x, point.y);
-    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, at);
-}
-
 void SetBevel(WidgetHandle* panel, TBevelCut outer) {
     panel->Bevel = outer;
     if (panel->Window) InvalidateRect(panel->Window, nullptr, TRUE);
