@@ -21,6 +21,7 @@
 #include "platform/DirectoryListing.h"
 #include "support/EmptyForm.h"
 #include "support/TempFolder.h"
+#include "support/ui/TestHooks.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "ui/SelectDirDlg.h"
@@ -88,7 +89,7 @@ double EnterFirstSubfolder(TApplication& application, TSelectDirDlg& dialog) {
         dialog.Directory(),
         dialog.DirectoryList->Items()[dialog.DirectoryList->ItemIndex() + 1].Text);
     Clock::time_point click = Clock::now();
-    dialog.DirectoryList->SimulateDoubleClick(dialog.DirectoryList->ItemIndex() + 1);
+    SimulateDoubleClick(*dialog.DirectoryList, dialog.DirectoryList->ItemIndex() + 1);
     application.ProcessMessages();
     double time = Milliseconds(Clock::now() - click);
     return dialog.Directory() == wanted ? time : -1;
@@ -118,7 +119,7 @@ Figures Measure(TApplication& application, int size, int runs) {
             openMs = Milliseconds(Clock::now() - start);
             intoMs = EnterFirstSubfolder(application, *dialog);
             outOfMs = EnterFirstSubfolder(application, *dialog);
-            dialog->CancelButton->SimulateClick();
+            SimulateClick(*dialog->CancelButton);
         });
         std::string text = open;
         vorsilan::SelectDirectory(text);

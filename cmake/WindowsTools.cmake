@@ -29,7 +29,8 @@ function(vorsilan_add_windows_tool name)
     add_custom_command(
         OUTPUT ${exe}
         COMMAND ${VORSILAN_MINGW_CXX} -std=c++20 -O2 -Wall -Wextra -Wpedantic -Wmissing-declarations
-                -municode -static -I${PROJECT_SOURCE_DIR}/src -o ${exe} ${sources} ${libraries}
+                -municode -static -I${PROJECT_SOURCE_DIR}/src
+                -I${PROJECT_SOURCE_DIR}/tests -o ${exe} ${sources} ${libraries}
         DEPENDS ${sources}
         COMMENT "Building the Windows tool ${name}.exe"
         VERBATIM)

@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -89,7 +90,6 @@ void TdlgMain::CheckFolder() {
     // Two separate tests, the group first: each control reflects the folder as it was when set.
     rgTipus->SetEnabled(vorsilan::FileExists(CoreIniPath()));
     btnOk->SetEnabled(vorsilan::FileExists(CoreIniPath()));
-    if (FolderChecked) FolderChecked();
 }
 
 void TdlgMain::edKonyvtarChange(TObject* /*Sender*/) {

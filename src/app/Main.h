@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,11 +23,12 @@ public:
     void btnOkClick(TObject* Sender);
     void edKonyvtarChange(TObject* Sender);
 
-    // Called after every folder check; lets a test count them.
-    std::function<void()> FolderChecked;
+protected:
+    // The folder check: the rate and OK are enabled while the folder holds Core.ini. Virtual, so
+    // that a dialog derived from this one (a test's) sees each check.
+    virtual void CheckFolder();
 
 private:
-    void CheckFolder();
     std::string CoreIniPath() const;
     void LoadStoredChoices();
     void UpdateCoreIni(const vorsilan::TIniFile& ini);

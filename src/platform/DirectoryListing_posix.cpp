@@ -150,16 +150,11 @@ void SortNames(std::vector<std::string>& names) {
     }
 }
 
-bool& KindsUnknown() {
-    static bool unknown = false;
-    return unknown;
-}
-
 // The kind of an entry as the listing reports it. Only where it reports none, or a link, whose
 // kind is that of where it leads (a link to a folder is listed as a folder), is the system
 // asked; a link that leads nowhere has no kind and is left out.
 unsigned char EntryKind(DIR* folder, const dirent& entry) {
-    unsigned char kind = KindsUnknown() ? static_cast<unsigned char>(DT_UNKNOWN) : entry.d_type;
+    unsigned char kind = ListedKind(entry);
     if (kind != DT_UNKNOWN && kind != DT_LNK) return kind;
     struct stat info = {};
     if (fstatat(dirfd(folder), entry.d_name, &info, 0) != 0) return DT_UNKNOWN;
@@ -168,10 +163,6 @@ unsigned char EntryKind(DIR* folder, const dirent& entry) {
 }
 
 }  // namespace
-
-void SetListedKindsUnknown(bool unknown) {
-    KindsUnknown() = unknown;
-}
 
 std::string AbsoluteFolder(const std::string& text) {
     if (OnWineDrive(text)) return DriveForm(text);

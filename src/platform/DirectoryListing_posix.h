@@ -1,11 +1,14 @@
 #pragma once
 
-// Private to the platform layer's POSIX build, and its tests.
+// Private to the platform layer's POSIX build.
+#include <dirent.h>
+
 namespace vorsilan {
 
-// Test hook of the folder listing: with unknown true, every entry's kind counts as one the file
-// system did not report (DT_UNKNOWN, as some file systems leave it), so that the listing asks
-// the system for each; false brings back the kinds the listing reports.
-void SetListedKindsUnknown(bool unknown);
+// The kind of a listed entry as the folder listing reports it: its d_type. Alone in
+// ListedKind_posix.cpp, so that a test program can link its own in its place, which can report
+// every kind as unknown (DT_UNKNOWN, as some file systems leave it) to make the listing ask the
+// system for each (tests/support/platform/).
+unsigned char ListedKind(const dirent& entry);
 
 }  // namespace vorsilan

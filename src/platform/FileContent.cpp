@@ -1,7 +1,6 @@
 #include "FileContent.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "NativeFile.h"
 
@@ -172,23 +171,6 @@ std::error_code ReplaceFileContent(const std::string& path, std::string_view con
         if (!error) return {};
         if (!temporary.unnamed || !nextName(temporary, error)) return fail(error);
     }
-}
-
-// The seam.
-
-namespace {
-std::atomic<NativeFileSystem*> current{nullptr};
-}
-
-NativeFileSystem& CurrentFileSystem() {
-    NativeFileSystem* files = current.load();
-    return files ? *files : SystemFileSystem();
-}
-
-ScopedFileSystem::ScopedFileSystem(NativeFileSystem& files) : previous_(current.exchange(&files)) {}
-
-ScopedFileSystem::~ScopedFileSystem() {
-    current.store(previous_);
 }
 
 }  // namespace vorsilan

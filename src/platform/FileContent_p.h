@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "FileContent.h"
+
 namespace vorsilan {
 
 // The final target of path after following symlinks; path itself when it is no link. Fails with
@@ -17,5 +19,10 @@ std::string FolderOf(const std::string& path);
 // Success when the file exists and both reading it and replacing it would be allowed; otherwise
 // why not (ENOENT, EISDIR, EACCES for a file without any write permission bit...).
 std::error_code CheckReadAndReplace(const std::string& path);
+
+// Every read of the registry store's file: ReadFileContent. Alone in ReadStoreFile_posix.cpp, so
+// that a test program can link its own in its place, which counts the reads
+// (tests/support/platform/).
+std::error_code ReadStoreFile(const std::string& path, FileContent& content);
 
 }  // namespace vorsilan

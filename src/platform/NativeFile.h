@@ -11,8 +11,8 @@ namespace vorsilan {
 // The small native-file interface under the one portable writer (FileContent.cpp): what the
 // writer asks of the system, one implementation per system (NativeFile_posix.cpp,
 // NativeFile_win32.cpp). It is also the seam through which tests make faults the system will not
-// make on request (a short write, a failing flush): they wrap the system's implementation and
-// hand the wrapper to ScopedFileSystem. Paths are native paths in UTF-8.
+// make on request (a short write, a failing flush): they wrap the system's implementation
+// (tests/support/platform/TestHooks.h). Paths are native paths in UTF-8.
 
 // One open file.
 class NativeFile {
@@ -105,81 +105,9 @@ public:
 // The system's own implementation, which the program uses.
 NativeFileSystem& SystemFileSystem();
 
-// The implementation ReadFileContent and ReplaceFileContent use: the system's, unless a test
-// gave another for a while.
+// The implementation ReadFileContent and ReplaceFileContent use: in the program the system's
+// (CurrentFileSystem.cpp, a file of its own so that a test program can link another in its
+// place: tests/support/platform/).
 NativeFileSystem& CurrentFileSystem();
-
-// For tests: makes the writer use files instead of the system's own for as long as it lives.
-class ScopedFileSystem {
-public:
-    explicit ScopedFileSystem(NativeFileSystem& files);
-    ScopedFileSystem(const ScopedFileSystem&) = delete;
-    ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-    ~ScopedFileSystem();
-
-private:
-    NativeFileSystem* previous_;
-};
-
-// For tests that wrap the system: every call forwards to inner; override what should fail.
-class ForwardingFile : public NativeFile {
-public:
-    explicit ForwardingFile(std::unique_ptr<NativeFile> inner) : inner_(std::move(inner)) {}
-    std::error_code Read(char* buffer, std::size_t size, std::size_t& got) override {
-        return inner_->Read(buffer, size, got);
-    }
-    std::error_code WriteAt(std::uint64_t offset, std::string_view bytes,
-                            std::size_t& written) override {
-        return inner_->WriteAt(offset, bytes, written);
-    }
-    std::error_code Resize(std::uint64_t size) override { return inner_->Resize(size); }
-    std::error_code Size(std::uint64_t& size) override { return inner_->Size(size); }
-    std::error_code Flush() override { return inner_->Flush(); }
-    std::error_code Close() override { return inner_->Close(); }
-    NativeFile& Native() override { return inner_->Native(); }
-
-private:
-    std::unique_ptr<NativeFile> inner_;
-};
-
-class ForwardingFileSystem : public NativeFileSystem {
-public:
-    explicit ForwardingFileSystem(NativeFileSystem& inner) : inner_(inner) {}
-    std::error_code OpenToRead(const std::string& path,
-                               std::unique_ptr<NativeFile>& file) override {
-        return inner_.OpenToRead(path, file);
-    }
-    std::error_code FindTarget(const std::string& path, NativeTarget& target) override {
-        return inner_.FindTarget(path, target);
-    }
-    std::error_code CreateTemporary(const NativeTarget& target,
-                                    NativeTemporary& temporary) override {
-        return inner_.CreateTemporary(target, temporary);
-    }
-    bool NameTaken(std::error_code error) const override { return inner_.NameTaken(error); }
-    bool TakesNoNewFile(std::error_code error) const override {
-        return inner_.TakesNoNewFile(error);
-    }
-    std::error_code OpenInPlace(const NativeTarget& target,
-                                std::unique_ptr<NativeFile>& file) override {
-        return inner_.OpenInPlace(target, file);
-    }
-    std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
-                            const std::string& backup) override {
-        return inner_.Replace(target, temporary, backup);
-    }
-    void Discard(NativeTemporary& temporary) override { inner_.Discard(temporary); }
-    WriterLock LockWriters(const NativeTarget& target) override {
-        return inner_.LockWriters(target);
-    }
-    bool RemoveUnheld(const std::string& path) override { return inner_.RemoveUnheld(path); }
-    bool MoveBack(const std::string& backup, const std::string& target) override {
-        return inner_.MoveBack(backup, target);
-    }
-    std::size_t NameStart(const std::string& path) const override { return inner_.NameStart(path); }
-
-protected:
-    NativeFileSystem& inner_;
-};
 
 }  // namespace vorsilan

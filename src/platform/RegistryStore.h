@@ -51,10 +51,6 @@ private:
     mutable std::shared_ptr<const LastRead> lastRead_;
 };
 
-// Test hook: observer is called with the store file's path each time a store reads that file; an
-// empty one ends that.
-void SetStoreReadObserver(std::function<void(const std::string& path)> observer);
-
 // The accessor on a given store instead of RegistryStore::Default().
 template <>
 TRegistry::TRegistry(RegistryStore store);

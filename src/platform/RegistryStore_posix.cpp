@@ -73,17 +73,6 @@ private:
     std::error_code error_;
 };
 
-std::function<void(const std::string&)>& ReadObserver() {
-    static std::function<void(const std::string&)> observer;
-    return observer;
-}
-
-// Every read of the store file, for the test hook's count.
-std::error_code ReadStoreFile(const std::string& path, FileContent& content) {
-    if (ReadObserver()) ReadObserver()(path);
-    return ReadFileContent(path, content);
-}
-
 bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -104,10 +93,6 @@ struct RegistryStore::LastRead {
                SameTime(now.st_ctim, status.st_ctim);
     }
 };
-
-void SetStoreReadObserver(std::function<void(const std::string& path)> observer) {
-    ReadObserver() = std::move(observer);
-}
 
 RegistryStore RegistryStore::Default() {
     std::string config;

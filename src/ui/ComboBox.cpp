@@ -55,10 +55,6 @@ bool TComboBox::KeyDown(TKey key) {
     return true;
 }
 
-void TComboBox::SimulateSelect(int index) {
-    if (IsEnabled()) widgetset::SimulateSelect(Handle(), index);
-}
-
 void TComboBox::WidgetIndexChanged() {
     if (InOwnChange() || ItemIndex() == known_) return;
     known_ = ItemIndex();

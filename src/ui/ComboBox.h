@@ -43,8 +43,6 @@ public:
     // bring up the error box, which the reader's call is not to wait for.
     bool ReaderSelect(int index) override;
 
-    // Test hook: the user opens the list and picks item index.
-    void SimulateSelect(int index);
     // For the widgetset: the user picked the selected item.
     void WidgetSelected();
     // For the widgetset: the selected item may have changed without a pick; OnSelect fires when

@@ -174,10 +174,6 @@ void TControl::Click() {
     if (IsEnabled() && OnClick) OnClick(this);
 }
 
-void TControl::SimulateClick() {
-    widgetset::SimulateClick(handle_);
-}
-
 bool TControl::InOwnChange() const {
     if (everyControlChanges > 0) return true;
     for (const TControl* at = this; at; at = at->parent_)

@@ -200,10 +200,6 @@ public:
     // Fires OnClick, as the program does it; a disabled control does not click.
     virtual void Click();
 
-    // Test hook: a left mouse click at the control's centre, pressed and released over it, as
-    // the user makes it; a disabled control ignores it like any mouse input.
-    void SimulateClick();
-
     // For the widgetset.
     WidgetHandle* Handle() const { return handle_; }
     // Whether the program is changing the control's widget itself (TOwnChange), or its parent's:

@@ -116,12 +116,6 @@ TControl* TForm::TableControl(int index) const {
                                                                          : nullptr;
 }
 
-TControl* TForm::FindControl(const std::string& name) const {
-    for (TControl* control : AllControls())
-        if (control->Name() == name) return control;
-    return nullptr;
-}
-
 TBitBtn* TForm::DialogButton(bool isDefault) const {
     for (TControl* control : AllControls())
         if (auto* button = dynamic_cast<TBitBtn*>(control))
@@ -240,22 +234,6 @@ void TForm::SelectNext(bool forward) {
 
 void TForm::ClearFocus() {
     widgetset::ClearFocus(Handle());
-}
-
-void TForm::SimulateKey(TKey key, bool held) {
-    widgetset::SimulateKey(Handle(), key, held);
-}
-
-void TForm::SimulateAltKey(char letter) {
-    widgetset::SimulateAltKey(Handle(), letter);
-}
-
-void TForm::SimulateTyping(const std::string& text) {
-    widgetset::SimulateTyping(Handle(), text);
-}
-
-void TForm::SimulateCloseBox() {
-    widgetset::SimulateCloseBox(Handle());
 }
 
 void TForm::WidgetResized() {

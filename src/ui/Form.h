@@ -25,15 +25,6 @@ public:
     explicit TForm(const TFormDescription& description);
     ~TForm() override;
 
-    // Test hook: the control of that name in the stored form, as its class; throws
-    // std::logic_error when there is none, or it is of another class.
-    template <typename T>
-    T* Find(const std::string& name) const {
-        T* control = dynamic_cast<T*>(FindControl(name));
-        if (control == nullptr) throw std::logic_error("The form has no control " + name);
-        return control;
-    }
-    TControl* FindControl(const std::string& name) const;
     // The control made from the table entry of the slot, as its class; throws std::logic_error
     // for a slot of another stored form, or one whose place holds no control of its class.
     template <typename T>
@@ -90,15 +81,6 @@ public:
     // up the focus instead, so the next Tab starts from the first stop.
     void SelectNext(bool forward);
     void ClearFocus();
-
-    // Test hooks, each delivered as the user's input and handled before it returns: a key
-    // pressed and released at the focused control (at the window when none has the focus; held:
-    // one of the repeats of a key held down), Alt with a letter or digit there, text typed
-    // there, and a click on the frame's close box.
-    void SimulateKey(TKey key, bool held = false);
-    void SimulateAltKey(char letter);
-    void SimulateTyping(const std::string& text);
-    void SimulateCloseBox();
 
     // For the widgetset. Activated: each time the window becomes the active one; the first time
     // the focus goes to FirstFocus, later back to the control that had it when the window was

@@ -32,10 +32,6 @@ bool TListBox::ReaderSelect(int index) {
     return true;
 }
 
-void TListBox::SimulateDoubleClick(int index) {
-    widgetset::SimulateDoubleClick(Handle(), index);
-}
-
 void TListBox::WidgetDoubleClicked() {
     Dispatch([this] {
         if (OnDblClick) OnDblClick(this);

@@ -31,8 +31,6 @@ public:
     // A reader's selection is the list's selection, which opens nothing: only a double click does.
     bool ReaderSelect(int index) override;
 
-    // Test hook: a double click on item index, as the user makes it.
-    void SimulateDoubleClick(int index);
     // For the widgetset: the user double-clicked the selected item.
     void WidgetDoubleClicked();
 

@@ -7,16 +7,6 @@ namespace vorsilan {
 
 namespace {
 
-DirectoryChooser& InjectedChooser() {
-    static DirectoryChooser chooser;
-    return chooser;
-}
-
-DriveLister& InjectedDrives() {
-    static DriveLister lister;
-    return lister;
-}
-
 std::string CannotOpen(const std::string& folder, const std::error_code& error) {
     return "Cannot open folder " + folder + ": " + (error ? FolderErrorText(error) : "");
 }
@@ -48,7 +38,7 @@ TSelectDirDlg::TSelectDirDlg() : TForm(TSelectDirDlgForm), TSelectDirDlgControls
     DirectoryList->OnDblClick = std::bind_front(&TSelectDirDlg::DirectoryListDblClick, this);
     DriveList->OnSelect = std::bind_front(&TSelectDirDlg::DriveListSelect, this);
 
-    drives_ = InjectedDrives() ? InjectedDrives()() : vorsilan::Drives();
+    drives_ = ChooserDrives();
     std::vector<std::string> captions;
     for (const TDrive& drive : drives_) captions.push_back(drive.Caption);
     DriveList->SetItems(captions);
@@ -115,22 +105,13 @@ void TSelectDirDlg::DriveListSelect(TObject* /*Sender*/) {
         OpenFolder(std::string(directory_));  // back to where it was, drive list included
 }
 
-bool SelectDirectory(std::string& directory) {
-    if (const DirectoryChooser& chooser = InjectedChooser()) return chooser(directory);
-    std::string start = TSelectDirDlg::StartFolder(directory);
+bool TSelectDirDlg::Execute(std::string& directory) {
+    std::string start = StartFolder(directory);
     TSelectDirDlg dialog;
     dialog.OpenFolder(start);
     if (dialog.ShowModal() != mrOk) return false;
     directory = dialog.Directory();
     return true;
-}
-
-void SetDirectoryChooser(DirectoryChooser chooser) {
-    InjectedChooser() = std::move(chooser);
-}
-
-void SetDriveLister(DriveLister lister) {
-    InjectedDrives() = std::move(lister);
 }
 
 }  // namespace vorsilan

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,16 +14,12 @@ namespace vorsilan {
 // user confirms, and then sets directory to the folder open in its list (a drive root keeps its
 // separator, any other folder has none); otherwise leaves it alone. A drive it cannot change to
 // raises the platform's error before it opens.
+// It shows TSelectDirDlg (TSelectDirDlg::Execute).
 bool SelectDirectory(std::string& directory);
-
-// Test hook: chooser answers in the user's place from now on, taking the text and returning what
-// the dialog would; an empty one brings the real dialog back.
-using DirectoryChooser = std::function<bool(std::string& directory)>;
-void SetDirectoryChooser(DirectoryChooser chooser);
-// Test hook: the drives every chooser made from now on offers, in place of the platform's; an
-// empty one brings those back.
-using DriveLister = std::function<std::vector<TDrive>()>;
-void SetDriveLister(DriveLister lister);
+// The drives a chooser offers: the platform's.
+std::vector<TDrive> ChooserDrives();
+// Both are alone in SelectDirectory.cpp, so that a test program can link its own in their place
+// (tests/support/ui/SelectDirectory.cpp), which answers as the test says.
 
 // The dialog behind SelectDirectory, from its stored form: it walks folders one at a time.
 // "Directory Name:" shows the open folder, "Directories:" its ancestors and subfolders (a double
@@ -44,6 +39,9 @@ public:
     // Raises the platform's error, "Cannot open folder <root>: <reason>", when the text's drive
     // cannot be entered.
     static std::string StartFolder(const std::string& text);
+    // The dialog as SelectDirectory shows it: from StartFolder(directory), modally; true and the
+    // open folder in directory when the user confirms.
+    static bool Execute(std::string& directory);
 
     // Opens folder in the lists and selects its drive. A folder that cannot be entered shows
     // "Cannot open folder <path>: <reason>" in the central error box, changes nothing and

@@ -47,7 +47,6 @@ void SetAccessibleText(WidgetHandle* handle, const std::string& name,
 // The size the control needs for its caption in its font (labels).
 TRect PreferredBounds(const WidgetHandle* handle);
 void SetFocus(WidgetHandle* handle, TFocusCause cause);
-void SimulateClick(WidgetHandle* handle);
 
 // Forms.
 TRect FrameBounds(const WidgetHandle* form);
@@ -58,12 +57,6 @@ void Activate(WidgetHandle* form);
 // The control of this form that has the keyboard focus, or null.
 TWinControl* FocusedControl(const WidgetHandle* form);
 void ClearFocus(WidgetHandle* form);
-// held: one of the repeats of a key held down.
-void SimulateKey(WidgetHandle* form, TKey key, bool held);
-// Alt and a letter or digit, as the user presses them at the focused control.
-void SimulateAltKey(WidgetHandle* form, char letter);
-void SimulateTyping(WidgetHandle* form, const std::string& text);
-void SimulateCloseBox(WidgetHandle* form);
 // A form shown as a modal dialog over owner (which may be null): a fixed frame without icon,
 // minimise and maximise boxes, read as a dialog; the owner takes no input until EndModal, which
 // gives it the activation back before the form is hidden.
@@ -93,13 +86,11 @@ void SetDefaultButton(WidgetHandle* button, bool isDefault);
 
 // List boxes, plain and outline.
 void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items);
-void SimulateDoubleClick(WidgetHandle* list, int index);
 
 // Drop-down boxes.
 void SetComboItems(WidgetHandle* box, const std::vector<std::string>& items);
 bool IsDroppedDown(const WidgetHandle* box);
 // Closes the open list: taking the item under the cursor (which fires the selection), or not.
 void CloseDropDown(WidgetHandle* box, bool pick);
-void SimulateSelect(WidgetHandle* box, int index);
 
 }  // namespace vorsilan::widgetset

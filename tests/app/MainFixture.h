@@ -15,6 +15,7 @@
 #include "TestStore.h"
 #include "support/TempFolder.h"
 #include "support/Utf16.h"
+#include "support/ui/TestHooks.h"
 #include "ui/Application.h"
 #include "ui/SelectDirDlg.h"
 
@@ -70,6 +71,21 @@ inline bool WritableDespiteReadOnly([[maybe_unused]] const std::string& path) {
 #endif
 }
 
+// The dialog as it is, counting its folder checks.
+class CountingDlgMain : public TdlgMain {
+public:
+    explicit CountingDlgMain(int& checks) : checks_(checks) {}
+
+protected:
+    void CheckFolder() override {
+        TdlgMain::CheckFolder();
+        ++checks_;
+    }
+
+private:
+    int& checks_;
+};
+
 inline std::string NameOf(const TControl* control) {
     return control ? control->Name() : std::string("(none)");
 }
@@ -91,10 +107,9 @@ protected:
                 EXPECT_FALSE(form_->Enabled());  // the dialog is disabled while the box is up
                 errors_.push_back(text);
             });
-        form_ = new TdlgMain;
+        form_ = new CountingDlgMain(checks_);
         dlgMain = form_;
         application_->CreateForm(form_);
-        form_->FolderChecked = [this] { ++checks_; };
     }
 
     void TearDown() override {
@@ -116,7 +131,7 @@ protected:
         form_->Show();
         ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
     }
-    void ClickOk() { form_->btnOk->SimulateClick(); }
+    void ClickOk() { SimulateClick(*form_->btnOk); }
     TWinControl* Focused() const { return form_->FocusedControl(); }
 
     vorsilan::test::TempFolder dir_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MainFixture.h"
+#include "support/ui/TestHooks.h"
 
 namespace dialog_test {
 namespace {
@@ -36,8 +37,8 @@ TEST_F(MainTest, FolderCheckFollowsTheText) {
         EXPECT_EQ(form_->rgTipus->IsEnabled(), row.enabled);
     }
     form_->edKonyvtar->SetFocus();
-    form_->SimulateKey(TKey::End);
-    form_->SimulateKey(TKey::Backspace);  // a user edit checks too
+    SimulateKey(*form_, TKey::End);
+    SimulateKey(*form_, TKey::Backspace);  // a user edit checks too
     EXPECT_EQ(checks_, expectedChecks + 1);
     EXPECT_FALSE(form_->btnOk->IsEnabled());
     EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);  // greyed, not cleared
@@ -69,7 +70,7 @@ TEST_P(MainBrowseTest, BrowseRunsTheCheckOnceOrTwice) {
         return row.confirm;
     });
     checks_ = 0;
-    form_->SpeedButton1->SimulateClick();
+    SimulateClick(*form_->SpeedButton1);
     EXPECT_EQ(handedIn, Host());
     EXPECT_EQ(checks_, row.checks);
     EXPECT_EQ(form_->edKonyvtar->Text(), row.changed ? row.chosen : Host());
@@ -126,7 +127,7 @@ protected:
                     dialog->DirectoryList->Items().front().Text;
             answer(*dialog);
         });
-        form_->SpeedButton1->SimulateClick();
+        SimulateClick(*form_->SpeedButton1);
         return shown;
     }
 
@@ -139,7 +140,7 @@ TEST_F(MainWineChooserTest, TheFirstRunsDriveRootComesBackAsTyped) {
     checks_ = 0;
     EXPECT_EQ(Browse([](vorsilan::TSelectDirDlg& chooser) {
                   chooser.DirectoryList->SetFocus();
-                  chooser.SimulateKey(TKey::Return);
+                  SimulateKey(chooser, TKey::Return);
               }),
               "c:\\ from c:\\");
     EXPECT_EQ(form_->edKonyvtar->Text(), "c:\\");
@@ -151,12 +152,12 @@ TEST_F(MainWineChooserTest, AFolderAndTheDriveRootPickedComeBackInTheWindowsForm
     StoreChoices("\"Path\"=\"C:\\\\Games\\\\GPL\"\n\"Type\"=\"1\"\n");
     Show();
     ASSERT_TRUE(form_->btnOk->IsEnabled());
-    EXPECT_EQ(
-        Browse([](vorsilan::TSelectDirDlg& chooser) {
-            chooser.DirectoryList->SimulateDoubleClick(chooser.DirectoryList->ItemIndex() + 1);
-            chooser.OKButton->SimulateClick();
-        }),
-        "C:\\Games\\GPL from C:\\");
+    EXPECT_EQ(Browse([](vorsilan::TSelectDirDlg& chooser) {
+                  SimulateDoubleClick(*chooser.DirectoryList,
+                                      chooser.DirectoryList->ItemIndex() + 1);
+                  SimulateClick(*chooser.OKButton);
+              }),
+              "C:\\Games\\GPL from C:\\");
     EXPECT_EQ(form_->edKonyvtar->Text(), "C:\\Games\\GPL\\Host");
     EXPECT_FALSE(form_->btnOk->IsEnabled());
 
@@ -166,8 +167,8 @@ TEST_F(MainWineChooserTest, AFolderAndTheDriveRootPickedComeBackInTheWindowsForm
                   const std::vector<std::string>& drives = chooser.DriveList->Items();
                   auto c = std::find(drives.begin(), drives.end(), "c:");
                   ASSERT_NE(c, drives.end());
-                  chooser.DriveList->SimulateSelect(static_cast<int>(c - drives.begin()));
-                  chooser.OKButton->SimulateClick();
+                  SimulateSelect(*chooser.DriveList, static_cast<int>(c - drives.begin()));
+                  SimulateClick(*chooser.OKButton);
               }),
               "C:\\Games\\GPL\\Host from C:\\");
     EXPECT_EQ(form_->edKonyvtar->Text(), "C:\\");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MainFixture.h"
+#include "support/ui/TestHooks.h"
 
 namespace dialog_test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(MainTest, ResizingKeepsTheButtonsAnchored) {
 
 TEST_F(MainTest, RunEndsWithExitCodeZero) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
-    application_->QueueCall([this] { form_->btnCancel->SimulateClick(); });
+    application_->QueueCall([this] { SimulateClick(*form_->btnCancel); });
     EXPECT_EQ(application_->Run(), 0);
     EXPECT_EQ(form_->edKonyvtar->Text(), Host());  // the show handler ran first
 }

@@ -8,6 +8,7 @@
 
 #include "MainFixture.h"
 #include "platform/Exception.h"
+#include "support/ui/TestHooks.h"
 
 namespace dialog_test {
 namespace {
@@ -46,11 +47,11 @@ TEST_P(MainFocusTest, TabOrderAndFirstFocus) {
     }
     std::vector<std::string> forward{order.front()}, backward{order.front()};
     for (std::size_t i = 0; i < order.size(); ++i) {
-        form_->SimulateKey(TKey::Tab);
+        SimulateKey(*form_, TKey::Tab);
         forward.push_back(NameOf(Focused()));
     }
     for (std::size_t i = 0; i < order.size(); ++i) {
-        form_->SimulateKey(TKey::BackTab);
+        SimulateKey(*form_, TKey::BackTab);
         backward.push_back(NameOf(Focused()));
     }
     std::vector<std::string> expectedForward = order;
@@ -78,7 +79,7 @@ TEST_F(MainTest, TheFocusGivenBackKeepsTheCaretAndTheSelection) {
     ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return Focused() != nullptr; }));
     ASSERT_EQ(Focused(), form_->edKonyvtar);
     EXPECT_EQ(form_->edKonyvtar->SelText(), Host());
-    form_->SimulateKey(TKey::End);
+    SimulateKey(*form_, TKey::End);
     ASSERT_EQ(form_->edKonyvtar->SelText(), "");
 
     vorsilan::TForm other(TdlgMainForm);
@@ -104,10 +105,10 @@ TEST_F(MainTest, TheFocusGivenBackKeepsTheCaretAndTheSelection) {
     EXPECT_EQ(Focused(), form_->edKonyvtar);
     EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "after a modal form";
 
-    form_->SimulateKey(TKey::End);
-    form_->SimulateKey(TKey::Tab);
+    SimulateKey(*form_, TKey::End);
+    SimulateKey(*form_, TKey::Tab);
     EXPECT_EQ(Focused(), form_->btnCancel);
-    form_->SimulateKey(TKey::BackTab);
+    SimulateKey(*form_, TKey::BackTab);
     EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "a Tab into the edit selects its text";
 }
 
@@ -119,7 +120,7 @@ TEST_F(MainTest, DisablingTheFocusedOkLeavesNoFocus) {
     form_->edKonyvtar->SetText(Host() + "x");  // as if the user had typed it elsewhere
     EXPECT_FALSE(form_->btnOk->IsEnabled());
     EXPECT_EQ(Focused(), nullptr);
-    form_->SimulateKey(TKey::Tab);
+    SimulateKey(*form_, TKey::Tab);
     EXPECT_EQ(Focused(), form_->edKonyvtar);  // the first stop, the group being disabled
 }
 
@@ -132,16 +133,16 @@ TEST_F(MainTest, EscapeNeverClosesAndEnterOnlyClicksAFocusedButton) {
         SCOPED_TRACE(target->Name());
         target->SetFocus();
         EXPECT_EQ(Focused(), target);
-        for (TKey key : {TKey::Escape, TKey::Return, TKey::Enter}) form_->SimulateKey(key);
+        for (TKey key : {TKey::Escape, TKey::Return, TKey::Enter}) SimulateKey(*form_, key);
         EXPECT_TRUE(form_->IsShowing());
     }
     form_->ClearFocus();
-    form_->SimulateKey(TKey::Escape);  // at the window itself
+    SimulateKey(*form_, TKey::Escape);  // at the window itself
     EXPECT_TRUE(form_->IsShowing());
     EXPECT_EQ(store_.Text(), stored);
     EXPECT_EQ(ReadAll(CoreIni()), ini);
     form_->btnCancel->SetFocus();
-    form_->SimulateKey(TKey::Return);
+    SimulateKey(*form_, TKey::Return);
     EXPECT_FALSE(form_->IsShowing());
     EXPECT_EQ(ReadAll(CoreIni()), ini);
 }
@@ -150,7 +151,7 @@ TEST_F(MainTest, SpaceClicksTheFocusedButton) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
     Show();
     form_->btnCancel->SetFocus();
-    form_->SimulateKey(TKey::Space);
+    SimulateKey(*form_, TKey::Space);
     EXPECT_FALSE(form_->IsShowing());
 }
 

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "MainFixture.h"
+#include "support/ui/TestHooks.h"
 #ifndef _WIN32
-#include "platform/RegistryStore.h"
+#include "support/platform/TestHooks.h"
 #endif
 
 namespace dialog_test {
@@ -116,13 +117,13 @@ TEST_F(MainTest, AFailedLoadSkipsTheCheckForTheWholeRun) {
     EXPECT_EQ(form_->edKonyvtar->Text(), Host());
     EXPECT_EQ(form_->rgTipus->ItemIndex(), 0);
     form_->edKonyvtar->SetFocus();
-    form_->SimulateKey(TKey::End);
-    form_->SimulateTyping("zzz");  // no longer names a folder with Core.ini
+    SimulateKey(*form_, TKey::End);
+    SimulateTyping(*form_, "zzz");  // no longer names a folder with Core.ini
     EXPECT_EQ(form_->edKonyvtar->Text(), Host() + "zzz");
     EXPECT_EQ(checks_, 0);
     EXPECT_TRUE(form_->btnOk->IsEnabled());
     vorsilan::SetDirectoryChooser([](std::string&) { return false; });
-    form_->SpeedButton1->SimulateClick();  // the browse button still checks
+    SimulateClick(*form_->SpeedButton1);  // the browse button still checks
     EXPECT_EQ(checks_, 1);
     EXPECT_FALSE(form_->btnOk->IsEnabled());
     EXPECT_FALSE(form_->rgTipus->IsEnabled());

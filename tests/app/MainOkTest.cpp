@@ -11,6 +11,7 @@
 
 #include "FrameRates.h"
 #include "MainFixture.h"
+#include "support/ui/TestHooks.h"
 
 namespace dialog_test {
 namespace {
@@ -113,9 +114,9 @@ TEST_P(MainCloseTest, CancelAndTheFrameWriteNothing) {
     form_->rgTipus->SetItemIndex(0);
     std::string stored = store_.Text(), ini = ReadAll(CoreIni());
     if (byFrame)
-        form_->SimulateCloseBox();
+        SimulateCloseBox(*form_);
     else
-        form_->btnCancel->SimulateClick();
+        SimulateClick(*form_->btnCancel);
     EXPECT_FALSE(form_->IsShowing());
     EXPECT_EQ(store_.Text(), stored);
     EXPECT_EQ(ReadAll(CoreIni()), ini);

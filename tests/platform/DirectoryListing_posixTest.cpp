@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "platform/DirectoryListing.h"
-#include "platform/DirectoryListing_posix.h"
 #include "support/TempFolder.h"
+#include "support/platform/TestHooks.h"
 
 namespace vorsilan {
 namespace {

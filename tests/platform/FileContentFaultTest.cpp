@@ -34,6 +34,7 @@
 #include "support/CoreIni.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
+#include "support/platform/TestHooks.h"
 
 namespace vorsilan {
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/FileContent.h"
 #include "platform/NativeFile.h"
 #include "support/TempFolder.h"
+#include "support/platform/TestHooks.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -28,6 +28,7 @@
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
 #include "support/WineName.h"
+#include "support/platform/TestHooks.h"
 
 namespace vorsilan {
 namespace {

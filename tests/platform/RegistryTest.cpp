@@ -12,6 +12,7 @@
 #include "platform/RegistryStore.h"
 #include "support/ErrorText.h"
 #include "support/TempFolder.h"
+#include "support/platform/TestHooks.h"
 
 namespace vorsilan {
 namespace {

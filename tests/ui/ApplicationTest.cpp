@@ -6,6 +6,7 @@
 
 #include "ComponentsTest.h"
 #include "platform/Exception.h"
+#include "support/ui/TestHooks.h"
 #include "ui/BitBtn.h"
 #include "ui/Edit.h"
 
@@ -126,24 +127,24 @@ TEST_F(ApplicationTest, ShowModalEndsWithTheModalResultOfTheButtonPressed) {
         int result;
         std::function<void()> act;
     } rows[] = {
-        {"OK", mrOk, [&] { ok->SimulateClick(); }},
-        {"Cancel", mrCancel, [&] { cancel->SimulateClick(); }},
+        {"OK", mrOk, [&] { SimulateClick(*ok); }},
+        {"Cancel", mrCancel, [&] { SimulateClick(*cancel); }},
         {"Enter", mrOk,
          [&] {
              dialog.ClearFocus();
-             dialog.SimulateKey(TKey::Return);
+             SimulateKey(dialog, TKey::Return);
          }},
         {"Escape", mrCancel,
          [&] {
              apply->SetFocus();
-             dialog.SimulateKey(TKey::Escape);
+             SimulateKey(dialog, TKey::Escape);
          }},
-        {"close box", mrCancel, [&] { dialog.SimulateCloseBox(); }},
+        {"close box", mrCancel, [&] { SimulateCloseBox(dialog); }},
         {"a button without one, then the program", 7,
          [&] {
-             apply->SimulateClick();
+             SimulateClick(*apply);
              apply->SetFocus();
-             dialog.SimulateKey(TKey::Return);  // the focused button, not the default one
+             SimulateKey(dialog, TKey::Return);  // the focused button, not the default one
              EXPECT_EQ(applied, 2);
              EXPECT_TRUE(dialog.IsShowing());
              dialog.SetModalResult(7);

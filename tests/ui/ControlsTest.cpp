@@ -7,6 +7,7 @@
 #include "ComponentsTest.h"
 #include "platform/Exception.h"
 #include "support/OutsideCheck.h"
+#include "support/ui/TestHooks.h"
 #include "ui/BitBtn.h"
 #include "ui/ControlLayout.h"
 #include "ui/Edit.h"
@@ -39,11 +40,11 @@ TEST_F(ControlsTest, EditFiresOnceForEachRealChange) {
 
     Show();
     edit->SetFocus();
-    form_->SimulateTyping("ab");
-    form_->SimulateKey(TKey::Left);  // moves the cursor, changes nothing
-    form_->SimulateKey(TKey::Backspace);
+    SimulateTyping(*form_, "ab");
+    SimulateKey(*form_, TKey::Left);  // moves the cursor, changes nothing
+    SimulateKey(*form_, TKey::Backspace);
     EXPECT_EQ(seen, (Texts{"C:\\", "", "a", "ab", "b"}));
-    form_->SimulateTyping("\xc3\xa9\xe2\x82\xac");  // UTF-8 both ways
+    SimulateTyping(*form_, "\xc3\xa9\xe2\x82\xac");  // UTF-8 both ways
     EXPECT_EQ(edit->Text(),
               "\xc3\xa9\xe2\x82\xac"
               "b");
@@ -58,7 +59,7 @@ TEST_F(ControlsTest, ErrorsOfUserEventsGoToTheBoxAndOfProgramChangesToTheCaller)
     EXPECT_EQ(errors_, Texts{});
     Show();
     edit->SetFocus();
-    form_->SimulateTyping("z");
+    SimulateTyping(*form_, "z");
     EXPECT_EQ(errors_, Texts{"Unable to write to x."});
     EXPECT_FALSE(formEnabledDuringBox_);
     EXPECT_TRUE(form_->Enabled());
@@ -122,12 +123,12 @@ TEST_F(ControlsTest, RadioGroupLaysOutItsButtonsInColumnsAndTakesClicks) {
     EXPECT_EQ(group->Button(0)->Caption(), "36 FPS");
     EXPECT_EQ(group->Button(1)->Name(), "group_item1");
     Show();
-    group->Button(1)->SimulateClick();
+    SimulateClick(*group->Button(1));
     EXPECT_EQ(group->ItemIndex(), 1);
     EXPECT_TRUE(group->Button(1)->Checked());
     EXPECT_FALSE(group->Button(0)->Checked());
     group->SetEnabled(false);
-    group->Button(0)->SimulateClick();
+    SimulateClick(*group->Button(0));
     EXPECT_EQ(group->ItemIndex(), 1);
 }
 
@@ -138,15 +139,15 @@ TEST_F(ControlsTest, ArrowsMoveTheCheckThroughTheGroup) {
     group->SetItemIndex(0);
     Show();
     group->Button(0)->SetFocus();
-    form_->SimulateKey(TKey::Right);
+    SimulateKey(*form_, TKey::Right);
     EXPECT_EQ(group->ItemIndex(), 1);
     EXPECT_EQ(form_->FocusedControl(), group->Button(1));
-    form_->SimulateKey(TKey::Right);
+    SimulateKey(*form_, TKey::Right);
     EXPECT_EQ(group->ItemIndex(), 0);
     // Clicking an unchecked button checks it once: its taking the focus is no second click.
     int clicks = 0;
     group->Button(1)->OnClick = [&clicks](TObject*) { ++clicks; };
-    group->Button(1)->SimulateClick();
+    SimulateClick(*group->Button(1));
     EXPECT_EQ(group->ItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
 }
@@ -171,7 +172,7 @@ TEST_P(ArrowTest, MovesToTheNextEnabledButtonRoundTheEnd) {
     group->Button(1)->SetEnabled(false);
     Show();
     group->Button(GetParam().from)->SetFocus();
-    form_->SimulateKey(GetParam().key);
+    SimulateKey(*form_, GetParam().key);
     EXPECT_EQ(group->ItemIndex(), GetParam().to);
     EXPECT_EQ(form_->FocusedControl(), group->Button(GetParam().to));
     EXPECT_TRUE(group->Button(GetParam().to)->Checked());
@@ -196,14 +197,14 @@ TEST_F(ControlsTest, BitBtnClicksOnMouseEnterAndSpaceOnlyWhileEnabled) {
     };
     Show();
     button->SetFocus();
-    button->SimulateClick();
-    for (TKey key : {TKey::Return, TKey::Enter, TKey::Space}) form_->SimulateKey(key);
+    SimulateClick(*button);
+    for (TKey key : {TKey::Return, TKey::Enter, TKey::Space}) SimulateKey(*form_, key);
     EXPECT_EQ(clicks, 4);
     EXPECT_EQ(form_->FocusedControl(), button);
     button->SetEnabled(false);
     EXPECT_EQ(form_->FocusedControl(), nullptr);  // a disabled control keeps no focus
-    button->SimulateClick();
-    for (TKey key : {TKey::Return, TKey::Space}) form_->SimulateKey(key);
+    SimulateClick(*button);
+    for (TKey key : {TKey::Return, TKey::Space}) SimulateKey(*form_, key);
     button->Click();
     EXPECT_EQ(clicks, 4);
 }
@@ -216,15 +217,15 @@ TEST_F(ControlsTest, AHeldEnterPressesTheButtonOnce) {
     Show();
     button->SetFocus();
     for (TKey key : {TKey::Return, TKey::Enter}) {
-        form_->SimulateKey(key);
-        form_->SimulateKey(key, true);
-        form_->SimulateKey(key, true);
+        SimulateKey(*form_, key);
+        SimulateKey(*form_, key, true);
+        SimulateKey(*form_, key, true);
     }
     EXPECT_EQ(clicks, 2);
     // Held in the edit, it presses nothing either, and the text stays.
     edit->SetText("C:\\GPL");
     edit->SetFocus();
-    form_->SimulateKey(TKey::Return, true);
+    SimulateKey(*form_, TKey::Return, true);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(edit->Text(), "C:\\GPL");
     EXPECT_EQ(form_->FocusedControl(), edit);
@@ -239,9 +240,9 @@ TEST_F(ControlsTest, KeypadEnterPressesTheDefaultButtonAsEnterDoes) {
     button->OnClick = [&](TObject*) { ++clicks; };
     Show();
     edit->SetFocus();
-    form_->SimulateKey(TKey::Enter);
+    SimulateKey(*form_, TKey::Enter);
     EXPECT_EQ(clicks, 1);
-    form_->SimulateKey(TKey::Return);
+    SimulateKey(*form_, TKey::Return);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(form_->FocusedControl(), edit);
 }
@@ -285,19 +286,19 @@ TEST_F(ControlsTest, SpeedButtonClicksButNeverTakesTheFocus) {
     button->OnClick = [&](TObject*) { ++clicks; };
     Show();
     edit->SetFocus();
-    button->SimulateClick();
+    SimulateClick(*button);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(form_->FocusedControl(), edit);
     button->SetEnabled(false);
-    button->SimulateClick();
+    SimulateClick(*button);
     EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlsTest, FindNamesTheStoredControlsByClass) {
-    EXPECT_THROW(form_->Find<TEdit>("missing"), std::logic_error);
+    EXPECT_THROW(Find<TEdit>(*form_, "missing"), std::logic_error);
     Add<TEdit>("edit", {16, 36, 241, 21});
-    EXPECT_NE(form_->Find<TEdit>("edit"), nullptr);
-    EXPECT_THROW(form_->Find<TBitBtn>("edit"), std::logic_error);
+    EXPECT_NE(Find<TEdit>(*form_, "edit"), nullptr);
+    EXPECT_THROW(Find<TBitBtn>(*form_, "edit"), std::logic_error);
 }
 
 // A stored table of a form, a label and two edits of one name, whose places alone tell them
@@ -483,7 +484,7 @@ TEST_F(ControlsTest, AButtonCheckedFromOutsideRunsItsClickHandlerOnce) {
         const char* name;
         std::function<void(TGroupButton*)> check;
     } rows[] = {
-        {"the user's click", [](TGroupButton* button) { button->SimulateClick(); }},
+        {"the user's click", [](TGroupButton* button) { SimulateClick(*button); }},
         {"from outside", [](TGroupButton* button) { test::CheckFromOutside(*button); }},
     };
     for (const auto& row : rows) {

@@ -15,6 +15,7 @@
 #include "ComponentsTest.h"
 #include "platform/Exception.h"
 #include "support/TempFolder.h"
+#include "support/ui/TestHooks.h"
 #include "ui/SelectDirDlg.h"
 
 namespace vorsilan::tests {
@@ -122,15 +123,15 @@ TEST_F(SelectDirDlgTest, ShowsTheOpenFolderItsSubfoldersAndGreyedFiles) {
     form_->Show();
     dialog.Show();
     ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return dialog.Active(); }));
-    dialog.DirectoryList->SimulateDoubleClick(open + 2);
+    SimulateDoubleClick(*dialog.DirectoryList, open + 2);
     EXPECT_EQ(dialog.Directory(), SubFolder(host_, "sub"));
     EXPECT_EQ(dialog.DirectoryList->Items().back().Text, "sub");
     EXPECT_EQ(dialog.DirectoryList->ItemIndex(), open + 1);
     EXPECT_EQ(dialog.FileList->Items(), std::vector<TListItem>{});
-    dialog.DirectoryList->SimulateDoubleClick(open);
+    SimulateDoubleClick(*dialog.DirectoryList, open);
     EXPECT_EQ(dialog.Directory(), host_);
     // Picking a drive opens its root.
-    dialog.DriveList->SimulateSelect(0);
+    SimulateSelect(*dialog.DriveList, 0);
     EXPECT_EQ(dialog.Directory(), dialog.Drives()[0].Root);
     EXPECT_EQ(dialog.DriveList->ItemIndex(), 0);
     EXPECT_EQ(errors_, Texts{});
@@ -186,29 +187,29 @@ struct Answer {
 TEST_F(SelectDirDlgTest, ReturnsTheOpenFolderOnlyWhenConfirmed) {
     Show();
     const Answer answers[] = {
-        {"OK", true, [](TSelectDirDlg& d) { d.OKButton->SimulateClick(); }},
+        {"OK", true, [](TSelectDirDlg& d) { SimulateClick(*d.OKButton); }},
         {"Enter in the folder list", true,
          [](TSelectDirDlg& d) {
              d.DirectoryList->SetFocus();
-             d.SimulateKey(TKey::Return);
+             SimulateKey(d, TKey::Return);
          }},
-        {"Cancel", false, [](TSelectDirDlg& d) { d.CancelButton->SimulateClick(); }},
+        {"Cancel", false, [](TSelectDirDlg& d) { SimulateClick(*d.CancelButton); }},
         {"Enter on the closed drive box", true,
          [](TSelectDirDlg& d) {
              d.DriveList->SetFocus();
-             d.SimulateKey(TKey::Return);
+             SimulateKey(d, TKey::Return);
          }},
         {"Escape", false,
          [](TSelectDirDlg& d) {
              d.DirectoryList->SetFocus();
-             d.SimulateKey(TKey::Escape);
+             SimulateKey(d, TKey::Escape);
          }},
         {"Enter on the focused Cancel", false,
          [](TSelectDirDlg& d) {
              d.CancelButton->SetFocus();
-             d.SimulateKey(TKey::Return);
+             SimulateKey(d, TKey::Return);
          }},
-        {"close box", false, [](TSelectDirDlg& d) { d.SimulateCloseBox(); }},
+        {"close box", false, [](TSelectDirDlg& d) { SimulateCloseBox(d); }},
     };
     for (const Answer& answer : answers) {
         std::string text = host_ + "\\missing";  // starts in host, its nearest existing parent
@@ -243,10 +244,10 @@ TEST_F(SelectDirDlgTest, AltAndALabelsLetterFocusesItsControl) {
             {'1', d.DirectoryList},
         };
         for (const auto& row : rows) {
-            d.SimulateAltKey(row.letter);
+            SimulateAltKey(d, row.letter);
             EXPECT_EQ(d.FocusedControl(), row.focused) << "Alt+" << row.letter;
         }
-        d.CancelButton->SimulateClick();
+        SimulateClick(*d.CancelButton);
     }));
     EXPECT_EQ(text, host_);
 }
@@ -272,7 +273,7 @@ TEST_F(SelectDirDlgTest, TheRootKeepsItsSeparator) {
     std::string text = host_;
     ASSERT_TRUE(Choose(text, [](TSelectDirDlg& dialog) {
         dialog.OpenFolder(FolderRoot(dialog.Directory()));
-        dialog.OKButton->SimulateClick();
+        SimulateClick(*dialog.OKButton);
     }));
     EXPECT_EQ(text, FolderRoot(host_));
     EXPECT_EQ(text.back(), kSeparator);
@@ -295,7 +296,7 @@ TEST_F(SelectDirDlgTest, AFolderThatCannotBeEnteredShowsAnErrorAndStays) {
         directoryAfter = dialog.Directory();
         EXPECT_TRUE(dialog.Enabled());
         EXPECT_TRUE(dialog.IsShowing());
-        dialog.CancelButton->SimulateClick();
+        SimulateClick(*dialog.CancelButton);
     }));
     EXPECT_EQ(directoryAfter, host_);
     ASSERT_EQ(errors_.size(), 1u);
@@ -387,10 +388,10 @@ TEST_F(SelectDirDlgDriveTest, ShowsAFolderOnADriveFromTheDrivesRoot) {
     form_->Show();
     dialog.Show();
     ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return dialog.Active(); }));
-    dialog.DirectoryList->SimulateDoubleClick(open + 1);
+    SimulateDoubleClick(*dialog.DirectoryList, open + 1);
     EXPECT_EQ(dialog.Directory(), onDrive_ + "\\sub");
     EXPECT_EQ(dialog.DirectoryName->Caption(), onDrive_ + "\\sub");
-    dialog.DirectoryList->SimulateDoubleClick(0);
+    SimulateDoubleClick(*dialog.DirectoryList, 0);
     EXPECT_EQ(dialog.Directory(), root_);
     EXPECT_EQ(dialog.DirectoryList->Items().front(), (TListItem{root_, 0, TListGlyph::OpenFolder}));
     EXPECT_EQ(errors_, Texts{});
@@ -407,32 +408,32 @@ TEST_F(SelectDirDlgDriveTest, ReturnsTheFolderOnADriveInItsWindowsForm) {
         std::function<void(TSelectDirDlg&)> act;
         std::string chosen;
     } rows[] = {
-        {"OK", onDrive_ + "\\missing", [](TSelectDirDlg& d) { d.OKButton->SimulateClick(); },
+        {"OK", onDrive_ + "\\missing", [](TSelectDirDlg& d) { SimulateClick(*d.OKButton); },
          onDrive_},
         {"Enter on the drive root typed", root_,
          [](TSelectDirDlg& d) {
              d.DirectoryList->SetFocus();
-             d.SimulateKey(TKey::Return);
+             SimulateKey(d, TKey::Return);
          },
          root_},
         {"the root picked in the outline", onDrive_,
          [](TSelectDirDlg& d) {
-             d.DirectoryList->SimulateDoubleClick(0);
-             d.OKButton->SimulateClick();
+             SimulateDoubleClick(*d.DirectoryList, 0);
+             SimulateClick(*d.OKButton);
          },
          root_},
         {"a subfolder", onDrive_,
          [](TSelectDirDlg& d) {
-             d.DirectoryList->SimulateDoubleClick(d.DirectoryList->ItemIndex() + 1);
-             d.OKButton->SimulateClick();
+             SimulateDoubleClick(*d.DirectoryList, d.DirectoryList->ItemIndex() + 1);
+             SimulateClick(*d.OKButton);
          },
          onDrive_ + "\\sub"},
         // A drive picked in the list opens its root as Windows names it, the letter upper case.
         {"the drive picked in the list", onDrive_,
          [this](TSelectDirDlg& d) {
-             d.DriveList->SimulateSelect(DriveItem(d));
+             SimulateSelect(*d.DriveList, DriveItem(d));
              EXPECT_EQ(d.DirectoryName->Caption(), d.Directory());
-             d.OKButton->SimulateClick();
+             SimulateClick(*d.OKButton);
          },
          std::string{static_cast<char>(std::toupper(letter_)), ':', '\\'}},
     };
@@ -473,7 +474,7 @@ TEST_F(SelectDirDlgTest, ADriveThatCannotBeEnteredLeavesTheDriveOfTheOpenFolder)
     form_->Show();
     dialog.Show();
     ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return dialog.Active(); }));
-    dialog.DriveList->SimulateSelect(drive);
+    SimulateSelect(*dialog.DriveList, drive);
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0].rfind("Cannot open folder ", 0), 0u) << errors_[0];
     EXPECT_EQ(dialog.Directory(), host_);
@@ -535,7 +536,7 @@ TEST_F(SelectDirDlgDriveTest, WineDrivesAreOfferedAsLettersAfterTheRoot) {
     }
     application_->QueueCall([this] {
         if (auto* opened = dynamic_cast<TSelectDirDlg*>(application_->ModalForm()))
-            opened->CancelButton->SimulateClick();
+            SimulateClick(*opened->CancelButton);
     });
     std::string folder = "d:\\GPL";
     EXPECT_THROW(SelectDirectory(folder), Exception);

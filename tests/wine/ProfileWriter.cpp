@@ -20,6 +20,7 @@
 #include "platform/IniFile.h"
 #include "platform/NativeFile_win32.h"
 #include "platform/Utf16_win32.h"
+#include "support/platform/TestHooks.h"
 
 namespace {
 

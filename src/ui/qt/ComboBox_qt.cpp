@@ -66,12 +66,5 @@ void CloseDropDown(WidgetHandle* box, bool pick) {
     emit widget->activated(row);
 }
 
-void SimulateSelect(WidgetHandle* box, int index) {
-    auto* widget = WidgetAs<QComboBox>(box);
-    if (!widget || index < 0 || index >= widget->count()) return;
-    widget->setCurrentIndex(index);
-    emit widget->activated(index);
-}
-
 }  // namespace widgetset
 }  // namespace vorsilan

@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTimer>
@@ -119,21 +118,6 @@ void SetFocus(WidgetHandle* handle, TFocusCause cause) {
     QWidget* focus = QApplication::focusWidget();
     bool otherWindow = focus && focus->window() != widget->window();
     widget->setFocus(otherWindow ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
-}
-
-void SimulateClick(WidgetHandle* handle) {
-    QWidget* widget = handle->Widget;
-    if (!widget->isEnabled()) return;  // a disabled window takes no mouse input
-    if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
-    auto point = RowOf(handle).ClickPoint;
-    QPointF at = point ? point(widget) : QRectF(widget->rect()).center();
-    QPointF global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
 }
 
 void SetBevel(WidgetHandle* panel, TBevelCut outer) {

@@ -2,9 +2,7 @@
 // every level is always open, so that the indentation alone shows the path. Both show the rows of
 // one model of the list's items.
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QListView>
-#include <QMouseEvent>
 #include <QStyle>
 #include <QTreeView>
 
@@ -188,25 +186,4 @@ void qtws::SetTreeRow(QWidget* widget, int index) {
     SetListRow(widget, index);
 }
 
-namespace widgetset {
-
-void SimulateDoubleClick(WidgetHandle* list, int index) {
-    auto* view = WidgetAs<QAbstractItemView>(list);
-    if (!view || !view->isEnabled()) return;
-    SetItemIndex(list, index);
-    QRect area = view->visualRect(view->currentIndex());
-    if (!area.isValid()) return;
-    QWidget* viewport = view->viewport();
-    QPointF at = QRectF(area).center();
-    QPointF global = viewport->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        bool down = type != QEvent::MouseButtonRelease;
-        QMouseEvent event(type, at, global, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-    }
-}
-
-}  // namespace widgetset
 }  // namespace vorsilan

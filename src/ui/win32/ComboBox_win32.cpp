@@ -73,13 +73,5 @@ void CloseDropDown(WidgetHandle* box, bool pick) {
     if (box->Window) SendMessageW(box->Window, WM_KEYDOWN, pick ? VK_RETURN : VK_ESCAPE, 1);
 }
 
-void SimulateSelect(WidgetHandle* box, int index) {
-    HWND window = MadeWindow(box);
-    if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
-    SendOwn(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), CBN_SELENDOK),
-                 reinterpret_cast<LPARAM>(window));
-}
-
 }  // namespace widgetset
 }  // namespace vorsilan

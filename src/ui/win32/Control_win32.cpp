@@ -56,12 +56,6 @@ const Win32Kind& RowOf(const WidgetHandle* handle) {
     return Win32KindOf(handle->Control->Kind());
 }
 
-POINT ClientCentre(HWND window) {
-    RECT area;
-    GetClientRect(window, &area);
-    return {area.right / 2, area.bottom / 2};
-}
-
 // The windows of container's children not made yet, in their order (which is the keyboard's
 // and the one a reader finds a label before its control in), each before its own children.
 void MakeWindowsInside(TWinControl& container) {
@@ -278,15 +272,6 @@ TRect PreferredBounds(const WidgetHandle* handle) {
 void SetFocus(WidgetHandle* handle, TFocusCause /*cause*/) {
     // Every form shows its focus cues from the start (CreateHandle): the cause changes nothing.
     ::SetFocus(MadeWindow(handle));
-}
-
-void SimulateClick(WidgetHandle* handle) {
-    HWND window = MadeWindow(handle);
-    if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
-    POINT point = ClientCentre(window);
-    LPARAM at = MAKELPARAM(point.x, point.y);
-    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
 void SetBevel(WidgetHandle* panel, TBevelCut outer) {

@@ -1,24 +1,16 @@
-// The window of a form: its frame around the client area, its resolution, its activation and
-// the keys and typing the test hooks deliver to it.
+// The window of a form: its frame around the client area, its resolution and its activation.
 #include <windows.h>
 
 #include "Widgetset_win32.h"
-#include "platform/TextUtil.h"
 #include "ui/Form.h"
 #include "ui/Widgetset.h"
 
 namespace vorsilan::win32 {
 
-namespace {
-
-// Where the user's keys go: the window in the form that has the focus, or the form's window
-// when none has it.
 HWND KeyTarget(const WidgetHandle* form) {
     HWND focus = GetFocus();
     return focus && (focus == form->Window || IsChild(form->Window, focus)) ? focus : form->Window;
 }
-
-}  // namespace
 
 TForm& FormOf(WidgetHandle* form) {
     return *static_cast<TForm*>(form->Control);
@@ -97,44 +89,6 @@ TWinControl* FocusedControl(const WidgetHandle* form) {
 void ClearFocus(WidgetHandle* form) {
     // The keyboard stays with the window, so that the next Tab reaches the form.
     if (FocusedControl(form)) ::SetFocus(form->Window);
-}
-
-void SimulateKey(WidgetHandle* form, TKey key, bool held) {
-    HWND target = KeyTarget(form);
-    if (ComponentKey(target, key, held)) return;
-    const Win32Key& row = Win32KeyOf(key);
-    UINT code = row.Code;
-    UINT scan = MapVirtualKeyW(code, MAPVK_VK_TO_VSC);
-    LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
-    if (row.Flag == Win32Key::TFlag::Extended) down |= 1 << 24;
-    if (held) down |= 1 << 30;
-    SendMessageW(target, WM_KEYDOWN, code, down);
-    if (row.Typed && IsWindow(target)) SendMessageW(target, WM_CHAR, row.Typed, down);
-    if (IsWindow(target))
-        SendMessageW(target, WM_KEYUP, code, down | (1u << 30) | (static_cast<LPARAM>(1u) << 31));
-}
-
-void SimulateAltKey(WidgetHandle* form, char letter) {
-    HWND target = KeyTarget(form);
-    auto code = static_cast<WPARAM>(AsciiUpper(letter));
-    // Through the loop's own handling, as the system posts them: bit 29 is Alt held. The key
-    // becomes the character it makes, posted to the window, and that is handled here too.
-    MSG down{target, WM_SYSKEYDOWN, code, 0x20000001, 0, {}};
-    win32::Handle(down);
-    MSG typed;
-    while (PeekMessageW(&typed, target, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE)) win32::Handle(typed);
-    MSG up{target, WM_SYSKEYUP, code, static_cast<LPARAM>(0xE0000001u), 0, {}};
-    if (IsWindow(target)) win32::Handle(up);
-}
-
-void SimulateTyping(WidgetHandle* form, const std::string& text) {
-    HWND target = KeyTarget(form);
-    if (target != GetFocus()) return;  // typing goes nowhere while the form has not the keyboard
-    for (wchar_t unit : Wide(text)) SendMessageW(target, WM_CHAR, unit, 1);
-}
-
-void SimulateCloseBox(WidgetHandle* form) {
-    SendMessageW(form->Window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 }  // namespace vorsilan::widgetset

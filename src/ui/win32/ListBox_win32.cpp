@@ -134,20 +134,5 @@ void SetListItems(WidgetHandle* list, const std::vector<TListItem>& items) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
-void SimulateDoubleClick(WidgetHandle* list, int index) {
-    HWND window = MadeWindow(list);
-    if (!window || !IsWindowEnabled(window) || !IsWindowVisible(window)) return;
-    SendMessageW(window, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
-    RECT item{};
-    if (SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(&item)) == LB_ERR)
-        return;
-    LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(window, WM_LBUTTONUP, 0, at);
-    SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    if (IsWindow(window)) SendMessageW(window, WM_LBUTTONUP, 0, at);
-}
-
 }  // namespace widgetset
 }  // namespace vorsilan

@@ -45,6 +45,9 @@ HFONT FontFor(const TFont& font, UINT dpi);
 void MakeChildWindows(WidgetHandle* form);
 // The form a form's handle stands for; the resolution a control's form is drawn at.
 TForm& FormOf(WidgetHandle* form);
+// Where the user's keys go: the window in the form that has the focus, or the form's window
+// when none has it (Form_win32).
+HWND KeyTarget(const WidgetHandle* form);
 UINT FormDpi(const WidgetHandle* handle);
 // The frame rectangle around a client area of that size, for window's styles (Form_win32).
 RECT FrameForClient(HWND window, int width, int height, UINT dpi);

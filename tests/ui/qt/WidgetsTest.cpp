@@ -13,6 +13,7 @@
 #include <set>
 
 #include "Main.h"
+#include "support/ui/TestHooks.h"
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/ListBox.h"
@@ -172,14 +173,14 @@ void WidgetsTest::onlyTheKeyboardsFocusShowsItsCue() {
     QVERIFY(form_->FocusedControl() != nullptr);
     form_->btnCancel->SetFocus();
     QVERIFY(!window->testAttribute(Qt::WA_KeyboardFocusChange));
-    form_->SimulateKey(vorsilan::TKey::Tab);
+    SimulateKey(*form_, vorsilan::TKey::Tab);
     QVERIFY(window->testAttribute(Qt::WA_KeyboardFocusChange));
 
     vorsilan::TSelectDirDlg chooser;
     chooser.Show();
     QVERIFY(QTest::qWaitForWindowActive(Widget(chooser)));
     QVERIFY(!Widget(chooser)->testAttribute(Qt::WA_KeyboardFocusChange));
-    chooser.SimulateAltKey('r');
+    SimulateAltKey(chooser, 'r');
     QCOMPARE(chooser.FocusedControl(), chooser.DriveList);
     QVERIFY(Widget(chooser)->testAttribute(Qt::WA_KeyboardFocusChange));
 }
@@ -194,7 +195,7 @@ void WidgetsTest::anArrowThroughTheGroupShowsTheFocusCue() {
     form_->rgTipus->SetItemIndex(0);
     form_->rgTipus->Button(0)->SetFocus();
     QVERIFY(!window->testAttribute(Qt::WA_KeyboardFocusChange));
-    form_->SimulateKey(vorsilan::TKey::Right);
+    SimulateKey(*form_, vorsilan::TKey::Right);
     QCOMPARE(form_->FocusedControl(), form_->rgTipus->Button(1));
     QCOMPARE(form_->rgTipus->ItemIndex(), 1);
     QVERIFY(window->testAttribute(Qt::WA_KeyboardFocusChange));

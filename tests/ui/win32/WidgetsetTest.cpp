@@ -19,6 +19,7 @@
 
 #include "MainForm.h"
 #include "platform/Exception.h"
+#include "support/ui/TestHooks.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/Edit.h"
@@ -218,8 +219,8 @@ TEST_F(Win32WidgetsetTest, KeysReachNoDialogManager) {
     EXPECT_TRUE(form->IsShowing());
     EXPECT_EQ(okClicks + cancelClicks, 0);
     ok->SetFocus();
-    form->SimulateKey(TKey::Space);
-    form->SimulateKey(TKey::Return);
+    SimulateKey(*form, TKey::Space);
+    SimulateKey(*form, TKey::Return);
     EXPECT_EQ(okClicks, 2);
     EXPECT_EQ(cancelClicks, 0);
 }
@@ -293,7 +294,7 @@ TEST_F(Win32WidgetsetTest, AltLetGoAfterALabelsLetterOpensNoMenu) {
 
 TEST_F(Win32WidgetsetTest, SpeedButtonClicksWithoutTakingTheFocus) {
     edit->SetFocus();
-    browse->SimulateClick();
+    SimulateClick(*browse);
     EXPECT_EQ(browseClicks, 1);
     EXPECT_EQ(form->FocusedControl(), edit);
     // Released outside it, the press is no click.
@@ -424,7 +425,7 @@ TEST_F(Win32WidgetsetTest, AReaderHearsEachControlsRoleAndStates) {
         const TControl* control;
         LONG role, states;
     } rows[] = {
-        {form->Find<TControl>("pnTop"), ROLE_SYSTEM_PANE, 0},
+        {Find<TControl>(*form, "pnTop"), ROLE_SYSTEM_PANE, 0},
         {group, ROLE_SYSTEM_GROUPING, 0},
         {group->Button(0), ROLE_SYSTEM_RADIOBUTTON, 0},
         {group->Button(1), ROLE_SYSTEM_RADIOBUTTON, STATE_SYSTEM_CHECKED},
