@@ -26,8 +26,8 @@ public:
     bool Save(const std::string& path, const std::string& type);
 
 private:
-    std::string where_;
-    void* key_ = nullptr;
+    std::string where_;                     // POSIX: the floor's store file
+    [[maybe_unused]] void* key_ = nullptr;  // Windows: the floor's open key
 };
 
 // The program's own store for the benchmark, with its key made: on POSIX a store file in folder

@@ -125,8 +125,8 @@ struct TKindState {
 // The part of a kind's widgetset row that the seam was asked for (a state, a list's items);
 // a kind whose row has none is the caller's error, raised rather than passed over
 // (std::logic_error).
-template <typename Row, typename Part>
-const Part& RowPart(const Row& row, Part Row::*part, std::string_view what) {
+template <typename Row, typename Member>
+const auto& RowPart(const Row& row, Member part, std::string_view what) {
     if (!(row.*part))
         throw std::logic_error("A " + std::string(Traits(row.Kind).ClassName) + " has no " +
                                std::string(what));
