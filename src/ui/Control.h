@@ -71,10 +71,7 @@ inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(TKey::Backspac
 // ways. For a static_assert beside the table.
 template <typename Row, std::size_t Count>
 constexpr bool IsKeyTable(const Row (&rows)[Count]) {
-    if (Count != kKeyCount) return false;
-    for (std::size_t i = 0; i < Count; ++i)
-        if (rows[i].Key != static_cast<TKey>(i)) return false;
-    return true;
+    return HasOneRowEach(rows, &Row::Key, kKeyCount);
 }
 
 // How the focus comes to a control: the program gives it, or the user moves it there by the

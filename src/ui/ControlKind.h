@@ -101,14 +101,21 @@ constexpr const TControlKindTraits& Traits(TControlKind kind) {
     return kControlKinds[static_cast<std::size_t>(kind)];
 }
 
+// Whether rows holds one row for each of the count values of an enumeration, each at its value's
+// place (the row's member key), as a widgetset's tables keyed by an enumeration do.
+template <typename Row, std::size_t Count, typename Member>
+constexpr bool HasOneRowEach(const Row (&rows)[Count], Member key, std::size_t count) {
+    if (Count != count) return false;
+    for (std::size_t i = 0; i < Count; ++i)
+        if (static_cast<std::size_t>(rows[i].*key) != i) return false;
+    return true;
+}
+
 // Whether rows is a widgetset's table of kinds: one row for every kind, each at its kind's place
 // (a row's Kind). For a static_assert beside the table.
 template <typename Row, std::size_t Count>
 constexpr bool IsKindTable(const Row (&rows)[Count]) {
-    if (Count != kControlKindCount) return false;
-    for (std::size_t i = 0; i < Count; ++i)
-        if (rows[i].Kind != static_cast<TControlKind>(i)) return false;
-    return true;
+    return HasOneRowEach(rows, &Row::Kind, kControlKindCount);
 }
 
 // The state of a widgetset's row: how the widget shows it and how it is set, given together.
