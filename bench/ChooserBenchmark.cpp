@@ -84,13 +84,13 @@ void MeasureListing(const std::string& folder, int size, int passes, Figures& fi
 
 // A double click on the first subfolder's row, which follows the open folder's, until the
 // chooser has drawn the folder it opened: the time, or a negative one when it opened another.
-double EnterFirstSubfolder(TApplication& application, TSelectDirDlg& dialog) {
+double EnterFirstSubfolder(TSelectDirDlg& dialog) {
     std::string wanted = vorsilan::SubFolder(
         dialog.Directory(),
         dialog.DirectoryList->Items()[dialog.DirectoryList->ItemIndex() + 1].Text);
     Clock::time_point click = Clock::now();
     SimulateDoubleClick(*dialog.DirectoryList, dialog.DirectoryList->ItemIndex() + 1);
-    application.ProcessMessages();
+    vorsilan::HandlePendingEvents();
     double time = Milliseconds(Clock::now() - click);
     return dialog.Directory() == wanted ? time : -1;
 }
@@ -111,14 +111,14 @@ Figures Measure(TApplication& application, int size, int runs) {
     for (int run = 0; run <= runs; ++run) {  // the first run warms the caches and is not kept
         double openMs = 0, intoMs = -1, outOfMs = -1;
         Clock::time_point start = Clock::now();
-        application.QueueCall([&] {
+        vorsilan::CallFromTheLoop([&] {
             auto* dialog = dynamic_cast<TSelectDirDlg*>(application.ModalForm());
             if (!dialog) return;
-            application.ProcessMessagesUntil([&] { return dialog->Active(); });
-            application.ProcessMessages();
+            vorsilan::HandleEventsUntil([&] { return dialog->Active(); });
+            vorsilan::HandlePendingEvents();
             openMs = Milliseconds(Clock::now() - start);
-            intoMs = EnterFirstSubfolder(application, *dialog);
-            outOfMs = EnterFirstSubfolder(application, *dialog);
+            intoMs = EnterFirstSubfolder(*dialog);
+            outOfMs = EnterFirstSubfolder(*dialog);
             SimulateClick(*dialog->CancelButton);
         });
         std::string text = open;
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     auto* form = new vorsilan::TForm(vorsilan::TFormDescription{{&entry, 1}, {}});
     application.CreateForm(form);
     form->Show();
-    application.ProcessMessagesUntil([&] { return form->Active(); });
+    vorsilan::HandleEventsUntil([&] { return form->Active(); });
 
     std::vector<Figures> figures;
     for (int size : {10, 1000, 10000})

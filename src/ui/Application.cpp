@@ -84,16 +84,4 @@ TRect TApplication::WorkArea() const {
     return widgetset::PrimaryWorkArea();
 }
 
-void TApplication::ProcessMessages() {
-    widgetset::ProcessMessages();
-}
-
-bool TApplication::ProcessMessagesUntil(const std::function<bool()>& done, int timeoutMs) {
-    return widgetset::ProcessMessagesUntil(done, timeoutMs);
-}
-
-void TApplication::QueueCall(std::function<void()> call) {
-    widgetset::QueueCall(std::move(call));
-}
-
 }  // namespace vorsilan

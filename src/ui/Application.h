@@ -58,12 +58,6 @@ public:
     // The primary screen's work area (without task bars), where forms are centred.
     TRect WorkArea() const;
 
-    // Test hooks for the message loop: handle what is pending; wait for events until done()
-    // holds or timeoutMs has passed (false then); run call from the loop once it gets there.
-    void ProcessMessages();
-    bool ProcessMessagesUntil(const std::function<bool()>& done, int timeoutMs = 5000);
-    void QueueCall(std::function<void()> call);
-
 private:
     std::string title_;
     TForm* mainForm_ = nullptr;

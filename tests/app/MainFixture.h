@@ -129,7 +129,7 @@ protected:
     }
     void Show() {
         form_->Show();
-        ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+        ASSERT_TRUE(vorsilan::HandleEventsUntil([this] { return form_->Active(); }));
     }
     void ClickOk() { SimulateClick(*form_->btnOk); }
     TWinControl* Focused() const { return form_->FocusedControl(); }

@@ -120,7 +120,7 @@ protected:
     // Clicks "..." while answer works the chooser; returns what it showed as it came up.
     std::string Browse(std::function<void(vorsilan::TSelectDirDlg&)> answer) {
         std::string shown = "(no chooser)";
-        application_->QueueCall([&] {
+        vorsilan::CallFromTheLoop([&] {
             auto* dialog = dynamic_cast<vorsilan::TSelectDirDlg*>(application_->ModalForm());
             if (!dialog) return;
             shown = dialog->DirectoryName->Caption() + " from " +

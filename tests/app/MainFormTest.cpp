@@ -72,7 +72,7 @@ TEST_F(MainTest, ResizingKeepsTheButtonsAnchored) {
     Show();
     const TRect label = form_->Label2->BoundsRect();
     form_->SetClientSize(520, 300);
-    EXPECT_TRUE(application_->ProcessMessagesUntil([this] {
+    EXPECT_TRUE(vorsilan::HandleEventsUntil([this] {
         return form_->pnBottom->BoundsRect() == TRect{0, 267, 520, 33};
     })) << form_->pnBottom->BoundsRect().Top;
     EXPECT_EQ(form_->pnStrip->BoundsRect(), (TRect{0, 264, 520, 3}));
@@ -85,17 +85,17 @@ TEST_F(MainTest, ResizingKeepsTheButtonsAnchored) {
     EXPECT_EQ(form_->rgTipus->BoundsRect(), (TRect{16, 72, 265, 37}));
     form_->SetClientSize(298, 171);
     auto moved = [this] { return form_->btnCancel->BoundsRect() == TRect{209, 4, 81, 25}; };
-    EXPECT_TRUE(application_->ProcessMessagesUntil(moved));
+    EXPECT_TRUE(vorsilan::HandleEventsUntil(moved));
     // Below its stored size the window does not go.
     form_->SetClientSize(200, 100);
-    application_->ProcessMessages();
+    vorsilan::HandlePendingEvents();
     EXPECT_EQ(form_->ClientWidth(), 298);
     EXPECT_EQ(form_->ClientHeight(), 171);
 }
 
 TEST_F(MainTest, RunEndsWithExitCodeZero) {
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"1\"\n");
-    application_->QueueCall([this] { SimulateClick(*form_->btnCancel); });
+    vorsilan::CallFromTheLoop([this] { SimulateClick(*form_->btnCancel); });
     EXPECT_EQ(application_->Run(), 0);
     EXPECT_EQ(form_->edKonyvtar->Text(), Host());  // the show handler ran first
 }

@@ -40,7 +40,7 @@ TEST_P(MainFocusTest, TabOrderAndFirstFocus) {
     }
     ASSERT_FALSE(order.empty());
     Show();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return Focused() != nullptr; }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([this] { return Focused() != nullptr; }));
     EXPECT_EQ(NameOf(Focused()), order.front());
     if (order.front() == form_->edKonyvtar->Name()) {
         EXPECT_EQ(form_->edKonyvtar->SelText(), Host());
@@ -76,7 +76,7 @@ TEST_F(MainTest, TheFocusGivenBackKeepsTheCaretAndTheSelection) {
     fs::remove(CoreIni());  // the group disabled: the edit takes the first focus
     StoreChoices(StoreLine("Path", Host()) + "\"Type\"=\"0\"\n");
     Show();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return Focused() != nullptr; }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([this] { return Focused() != nullptr; }));
     ASSERT_EQ(Focused(), form_->edKonyvtar);
     EXPECT_EQ(form_->edKonyvtar->SelText(), Host());
     SimulateKey(*form_, TKey::End);
@@ -84,9 +84,9 @@ TEST_F(MainTest, TheFocusGivenBackKeepsTheCaretAndTheSelection) {
 
     vorsilan::TForm other(TdlgMainForm);
     other.Show();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return other.Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([&] { return other.Active(); }));
     form_->Activate();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([this] { return form_->Active(); }));
     EXPECT_EQ(Focused(), form_->edKonyvtar);
     EXPECT_EQ(form_->edKonyvtar->SelText(), "") << "after another window had the keyboard";
 
@@ -99,9 +99,9 @@ TEST_F(MainTest, TheFocusGivenBackKeepsTheCaretAndTheSelection) {
     form_->edKonyvtar->SelectAll();
     application_->Guard([] { throw vorsilan::Exception("Unable to write to x"); });
     EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "after the error box";
-    application_->QueueCall([&] { other.Close(); });
+    vorsilan::CallFromTheLoop([&] { other.Close(); });
     EXPECT_EQ(other.ShowModal(), vorsilan::mrCancel);
-    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([this] { return form_->Active(); }));
     EXPECT_EQ(Focused(), form_->edKonyvtar);
     EXPECT_EQ(form_->edKonyvtar->SelText(), Host()) << "after a modal form";
 

@@ -86,7 +86,7 @@ TEST_F(ApplicationTest, TheFormIsDisabledWhileTheBoxIsUpAndGetsItsFocusBack) {
 TEST_F(ApplicationTest, RunShowsTheMainFormAndEndsWithZero) {
     bool wasShowing = false, shownFirst = false;
     form_->OnShow = [&](TObject*) { shownFirst = !form_->IsShowing(); };
-    application_->QueueCall([&] {
+    vorsilan::CallFromTheLoop([&] {
         wasShowing = form_->IsShowing();
         form_->Close();
     });
@@ -152,7 +152,7 @@ TEST_F(ApplicationTest, ShowModalEndsWithTheModalResultOfTheButtonPressed) {
     };
     for (const auto& row : rows) {
         TForm* during = nullptr;
-        application_->QueueCall([&] {
+        vorsilan::CallFromTheLoop([&] {
             during = application_->ModalForm();
             row.act();
         });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/EmptyForm.h"
+#include "support/ui/TestHooks.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -35,7 +36,7 @@ protected:
     }
     void Show() {
         form_->Show();
-        ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+        ASSERT_TRUE(vorsilan::HandleEventsUntil([this] { return form_->Active(); }));
     }
 
     TControlDescription description_ = test::EmptyFormDescription("Test");

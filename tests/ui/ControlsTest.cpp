@@ -272,10 +272,10 @@ TEST_F(ControlsTest, TheFormActivatedAgainGivesTheFocusBackWhereItWas) {
     // Another window takes the keyboard, then the form is activated again.
     TForm other(TFormDescription{{&description_, 1}, {}});
     other.Show();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return other.Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([&] { return other.Active(); }));
     EXPECT_FALSE(form_->Active());
     form_->Activate();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([this] { return form_->Active(); }));
     EXPECT_EQ(form_->FocusedControl(), button);
 }
 
@@ -330,7 +330,7 @@ TEST_F(ControlsTest, TheTableNamesTheLabelsControlAndTheTabOrderByPlace) {
     EXPECT_NE(first, second);
     EXPECT_EQ(label->FocusControl(), second);
     form.Show();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return form.Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([&] { return form.Active(); }));
     EXPECT_EQ(form.TabStops(), (std::vector<TWinControl*>{second, first}));
     EXPECT_EQ(form.FocusedControl(), second);
     form.SelectNext(true);

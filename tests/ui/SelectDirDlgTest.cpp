@@ -43,7 +43,7 @@ protected:
     // Runs SelectDirectory on text while answer works the chooser from inside its loop.
     bool Choose(std::string& text, std::function<void(TSelectDirDlg&)> answer) {
         bool answered = false;
-        application_->QueueCall([&] {
+        vorsilan::CallFromTheLoop([&] {
             auto* dialog = dynamic_cast<TSelectDirDlg*>(application_->ModalForm());
             answered = dialog != nullptr;
             if (!dialog) return;
@@ -122,7 +122,7 @@ TEST_F(SelectDirDlgTest, ShowsTheOpenFolderItsSubfoldersAndGreyedFiles) {
     // A double click opens a subfolder; then its parent is one of its ancestors.
     form_->Show();
     dialog.Show();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return dialog.Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([&] { return dialog.Active(); }));
     SimulateDoubleClick(*dialog.DirectoryList, open + 2);
     EXPECT_EQ(dialog.Directory(), SubFolder(host_, "sub"));
     EXPECT_EQ(dialog.DirectoryList->Items().back().Text, "sub");
@@ -387,7 +387,7 @@ TEST_F(SelectDirDlgDriveTest, ShowsAFolderOnADriveFromTheDrivesRoot) {
     // What the user opens from there stays in that form, errors included.
     form_->Show();
     dialog.Show();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return dialog.Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([&] { return dialog.Active(); }));
     SimulateDoubleClick(*dialog.DirectoryList, open + 1);
     EXPECT_EQ(dialog.Directory(), onDrive_ + "\\sub");
     EXPECT_EQ(dialog.DirectoryName->Caption(), onDrive_ + "\\sub");
@@ -473,7 +473,7 @@ TEST_F(SelectDirDlgTest, ADriveThatCannotBeEnteredLeavesTheDriveOfTheOpenFolder)
 
     form_->Show();
     dialog.Show();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([&] { return dialog.Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([&] { return dialog.Active(); }));
     SimulateSelect(*dialog.DriveList, drive);
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0].rfind("Cannot open folder ", 0), 0u) << errors_[0];
@@ -534,7 +534,7 @@ TEST_F(SelectDirDlgDriveTest, WineDrivesAreOfferedAsLettersAfterTheRoot) {
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message().rfind("Cannot open folder d:\\: ", 0), 0u) << error.Message();
     }
-    application_->QueueCall([this] {
+    vorsilan::CallFromTheLoop([this] {
         if (auto* opened = dynamic_cast<TSelectDirDlg*>(application_->ModalForm()))
             SimulateClick(*opened->CancelButton);
     });

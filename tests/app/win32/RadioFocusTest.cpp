@@ -16,6 +16,7 @@
 #include "app/TestStore.h"
 #include "platform/Exception.h"
 #include "support/TempFolder.h"
+#include "support/ui/TestHooks.h"
 #include "ui/Application.h"
 #include "ui/win32/WidgetHandle_win32.h"
 
@@ -98,7 +99,7 @@ protected:
 
 TEST_P(RadioFocusTest, AnUncheckedRadioButtonTakingTheFocusChecksNothing) {
     form_->Show();
-    ASSERT_TRUE(application_->ProcessMessagesUntil([this] { return form_->Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([this] { return form_->Active(); }));
     ASSERT_EQ(form_->rgTipus->ItemIndex(), 1);
     vorsilan::TGroupButton* fps36 = form_->rgTipus->Button(0);
     int clicks = 0;
@@ -109,7 +110,7 @@ TEST_P(RadioFocusTest, AnUncheckedRadioButtonTakingTheFocusChecksNothing) {
     handle->BaseProc = ButtonAsOnWindows;
 
     GetParam().focus(fps36);
-    application_->ProcessMessages();
+    vorsilan::HandlePendingEvents();
     EXPECT_EQ(GetFocus(), handle->Window);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(form_->rgTipus->ItemIndex(), 1);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/DirectoryListing.h"
@@ -15,8 +16,21 @@
 #include "ui/Control.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
+#include "ui/Widgetset.h"
 
 namespace vorsilan {
+
+// The message loop, run by a test while it waits: handle what is pending; handle events until
+// done() holds or timeoutMs has passed (false then); run call from the loop once it gets there.
+inline void HandlePendingEvents() {
+    widgetset::ProcessMessages();
+}
+inline bool HandleEventsUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    return widgetset::ProcessMessagesUntil(done, timeoutMs);
+}
+inline void CallFromTheLoop(std::function<void()> call) {
+    widgetset::QueueCall(std::move(call));
+}
 
 // A left mouse click at the control's centre, pressed and released over it, as the user makes
 // it; a disabled control ignores it like any mouse input.

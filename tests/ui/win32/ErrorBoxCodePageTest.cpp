@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "support/CodePage.h"
+#include "support/ui/TestHooks.h"
 #include "ui/Application.h"
 #include "ui/win32/Widgetset_win32.h"
 
@@ -24,7 +25,7 @@ TEST(ErrorBoxCodePage, ANameOutsideTheCodePageIsShownWhole) {
     ASSERT_FALSE(name.empty()) << test::NoNameOutsideCodePage();
     TApplication application;
     std::string caption, message;
-    application.QueueCall([&] {
+    vorsilan::CallFromTheLoop([&] {
         for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
             wchar_t kind[64] = {};
             GetClassNameW(at, kind, 64);

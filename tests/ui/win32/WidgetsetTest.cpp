@@ -124,7 +124,7 @@ protected:
         cancel->OnClick = [this](TObject*) { ++cancelClicks; };
         browse->OnClick = [this](TObject*) { ++browseClicks; };
         form->Show();
-        application.ProcessMessages();
+        vorsilan::HandlePendingEvents();
     }
 
     TApplication application;
@@ -214,7 +214,7 @@ TEST_F(Win32WidgetsetTest, KeysReachNoDialogManager) {
     for (UINT key : {VK_RETURN, VK_ESCAPE}) {
         PostMessageW(WindowOf(edit), WM_KEYDOWN, key, 1);
         PostMessageW(WindowOf(edit), WM_KEYUP, key, 0xC0000001);
-        application.ProcessMessages();
+        vorsilan::HandlePendingEvents();
     }
     EXPECT_TRUE(form->IsShowing());
     EXPECT_EQ(okClicks + cancelClicks, 0);
@@ -233,13 +233,13 @@ TEST_F(Win32WidgetsetTest, AltAndALabelsLetterFocusesItsControl) {
     for (UINT key : {UINT('X'), UINT('F')}) {  // a letter no label marks, then the label's
         PostMessageW(WindowOf(ok), WM_SYSKEYDOWN, key, 0x20000001);
         PostMessageW(WindowOf(ok), WM_SYSKEYUP, key, 0xE0000001);
-        application.ProcessMessages();
+        vorsilan::HandlePendingEvents();
         EXPECT_EQ(form->FocusedControl(), key == 'F' ? static_cast<TWinControl*>(edit) : ok);
     }
     edit->SetEnabled(false);
     ok->SetFocus();
     PostMessageW(WindowOf(ok), WM_SYSKEYDOWN, 'F', 0x20000001);
-    application.ProcessMessages();
+    vorsilan::HandlePendingEvents();
     EXPECT_EQ(form->FocusedControl(), ok) << "a disabled control takes no focus";
 }
 
@@ -260,12 +260,12 @@ LRESULT CALLBACK CountKeyMenus(int code, WPARAM wParam, LPARAM lParam) {
 TEST_F(Win32WidgetsetTest, AltLetGoAfterALabelsLetterOpensNoMenu) {
     TSelectDirDlg chooser;
     chooser.Show();
-    ASSERT_TRUE(application.ProcessMessagesUntil([&] { return chooser.Active(); }));
+    ASSERT_TRUE(vorsilan::HandleEventsUntil([&] { return chooser.Active(); }));
     HHOOK hook = SetWindowsHookExW(WH_CBT, CountKeyMenus, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     auto key = [this](UINT message, UINT code, LPARAM flags) {
         PostMessageW(GetFocus(), message, code, flags);
-        application.ProcessMessages();
+        vorsilan::HandlePendingEvents();
     };
     const struct {
         const char* name;
@@ -316,7 +316,7 @@ TEST_F(Win32WidgetsetTest, DisablingTheFocusedControlLeavesTheKeyboardWithTheFor
         // So the next Tab the user presses reaches the form, which starts from the first stop.
         PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
         PostMessageW(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000001);
-        application.ProcessMessages();
+        vorsilan::HandlePendingEvents();
         EXPECT_EQ(GetFocus(), WindowOf(group->Button(0))) << disabled->Name();
         disabled->SetEnabled(true);
     }
@@ -332,7 +332,7 @@ std::string TextOf(HWND window) {
 // own loop.
 void Answer(const wchar_t* windowClass, std::function<void(HWND)> answer,
             const char* caption = nullptr) {
-    Application->QueueCall([windowClass, answer, caption] {
+    vorsilan::CallFromTheLoop([windowClass, answer, caption] {
         HWND window = nullptr;
         for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
             wchar_t name[64] = {};
@@ -490,7 +490,7 @@ TEST_F(Win32WidgetsetTest, AReaderTakesTheDefaultActionOfTheComponent) {
         object->Release();
     }
     EXPECT_EQ(group->ItemIndex(), 0);  // nothing before the loop runs
-    application.ProcessMessages();
+    vorsilan::HandlePendingEvents();
     EXPECT_EQ(group->ItemIndex(), 1);
     EXPECT_EQ(okClicks, 1);
     EXPECT_EQ(browseClicks, 1);
@@ -713,7 +713,7 @@ TEST_F(Win32WidgetsetTest, ADisabledControlHasNoDefaultAction) {
         EXPECT_TRUE(FAILED(reader.Object->accDoDefaultAction(ReaderObject::Self())))
             << control->Name();
     }
-    application.ProcessMessages();
+    vorsilan::HandlePendingEvents();
     EXPECT_EQ(okClicks, 0);
     EXPECT_EQ(radioClicks, 0);
     EXPECT_EQ(group->ItemIndex(), 0);
