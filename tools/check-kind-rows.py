@@ -10,10 +10,11 @@ reader's action clicks them. The kinds come from ControlKind.h as the form gener
 (form-table.py). With --stamp, FILE is written once every table has passed, for the build to
 depend on.
 """
-import importlib.util
 import os
 import re
+import runpy
 import sys
+import types
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 TABLE = re.compile(r'\bkKinds\[\]\s*=\s*\{(.*?)\n\};', re.S)
@@ -23,11 +24,8 @@ REQUIRED = re.compile(r'\bRequired<[^;]*>\s*(\w+)\s*;')
 
 
 def form_table():
-    spec = importlib.util.spec_from_file_location('form_table',
-                                                  os.path.join(TOOLS, 'form-table.py'))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """The form generator's functions, from its file beside this one (its name is no module's)."""
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(TOOLS, 'form-table.py')))
 
 
 def text_of(path):
