@@ -1,7 +1,10 @@
 #include "NativeFile_win32.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "FullPath_win32.h"
 #include "LastError_win32.h"
@@ -9,10 +12,10 @@
 
 // The writer's files on Windows: ReplaceFileW puts the temporary file in place, keeping the
 // target's attributes, security, creation time and streams; a new file is moved in with
-// MoveFileExW. Under Wine, whose ReplaceFileW is two renames in a row, it is one MoveFileExW
-// instead, which Wine does as one rename (ReplaceWithOneMove). A file with the read-only attribute
-// is refused (ERROR_ACCESS_DENIED), and so is one that another program holds open without sharing
-// writes.
+// MoveFileExW. Under Wine, whose ReplaceFileW is two renames in a row, the open temporary file is
+// renamed over the target instead, which Wine does as one rename (RenameOver). A file with the
+// read-only attribute is refused (ERROR_ACCESS_DENIED), and so is one that another program holds
+// open without sharing writes.
 
 namespace vorsilan {
 namespace {
@@ -69,6 +72,7 @@ public:
         handle_ = INVALID_HANDLE_VALUE;
         return ::CloseHandle(handle) ? std::error_code{} : LastError();
     }
+    HANDLE Handle() const { return handle_; }
 
 private:
     std::error_code Seek(std::uint64_t offset) {
@@ -84,6 +88,10 @@ private:
 HANDLE Open(const std::wstring& path, DWORD access, DWORD share, DWORD disposition) {
     return ::CreateFileW(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
+}
+
+WindowsFile& Windows(NativeFile& file) {
+    return static_cast<WindowsFile&>(file.Native());
 }
 
 bool IsFolder(const std::wstring& path) {
@@ -192,9 +200,10 @@ public:
         return Named(final, target);
     }
 
-    // Created without sharing: while it is open, no other writer can delete it.
+    // Created without sharing: while it is open, no other writer can delete it. With the right
+    // to rename it, for the way that renames it while it is open.
     std::error_code CreateTemporary(const NativeTarget&, NativeTemporary& temporary) override {
-        HANDLE handle = Open(Wide(temporary.name), GENERIC_WRITE, 0, CREATE_NEW);
+        HANDLE handle = Open(Wide(temporary.name), GENERIC_WRITE | DELETE, 0, CREATE_NEW);
         if (handle == INVALID_HANDLE_VALUE) return LastError();
         temporary.file = std::make_unique<WindowsFile>(handle);
         return {};
@@ -218,6 +227,7 @@ public:
 
     std::error_code Replace(const NativeTarget& target, NativeTemporary& temporary,
                             const std::string& backup) override {
+        if (way_ == ReplaceWay::RenameOpenFile) return RenameOver(target, temporary);
         // The system's replace opens the file itself.
         if (auto error = temporary.file->Close()) return error;
         const std::wstring replaced = Wide(target.path);
@@ -227,7 +237,6 @@ public:
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                        ? std::error_code{}
                        : LastError();
-        if (way_ == ReplaceWay::OneMove) return ReplaceWithOneMove(replaced, replacement);
         return ReplaceExisting(replaced, replacement, Wide(backup));
     }
 
@@ -236,11 +245,13 @@ public:
         ::DeleteFileW(Wide(temporary.name).c_str());
     }
 
-    // A writer closes its temporary file before the system's replace opens it, and no share
-    // mode keeps others from deleting it then; so every writer of the file holds one named
-    // mutex from before it makes the file until the file is in place. One whose writer was
-    // killed is abandoned, which counts as taken.
+    // Where the system's replace puts the file in place, a writer closes its temporary file
+    // before that replace opens it, and no share mode keeps others from deleting it then; so
+    // every writer of the file holds one named mutex from before it makes the file until the
+    // file is in place. One whose writer was killed is abandoned, which counts as taken. A
+    // writer that renames its open file needs none: its file is held until it has gone.
     WriterLock LockWriters(const NativeTarget& target) override {
+        if (way_ == ReplaceWay::RenameOpenFile) return {nullptr, [](void*) {}};
         HANDLE mutex = ::CreateMutexW(nullptr, FALSE, WriterLockName(target.path).c_str());
         if (!mutex) return {nullptr, [](void*) {}};  // without it, at worst as before: no wait
         DWORD waited = ::WaitForSingleObject(mutex, INFINITE);
@@ -308,19 +319,34 @@ private:
 
     // Under Wine, ReplaceFileW moves the target away and then the new file in, two renames in a
     // row with no Core.ini between them, and keeps nothing of the target that a rename would
-    // not. One MoveFileExW is a single rename over the target there, as the Linux writer does it.
-    // The file's attributes (hidden, system) are carried over by hand.
-    static std::error_code ReplaceWithOneMove(const std::wstring& target,
-                                              const std::wstring& temporary) {
+    // not. The open temporary file is renamed over the target through its own handle instead,
+    // one rename there as the Linux writer does it, and held until then, so that no other writer
+    // takes it for a leftover. The file's attributes (hidden, system) are carried over by hand.
+    static std::error_code RenameOver(const NativeTarget& target, NativeTemporary& temporary) {
+        HANDLE handle = Windows(*temporary.file).Handle();
+        const std::wstring path = Wide(target.path);
         // A plain file's attributes are what the new file has already.
         constexpr DWORD kPlain = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL;
-        DWORD attributes = ::GetFileAttributesW(target.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & ~kPlain))
-            ::SetFileAttributesW(temporary.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (::MoveFileExW(temporary.c_str(), target.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return {};
-        return LastError();
+        DWORD attributes = target.exists ? ::GetFileAttributesW(path.c_str()) : 0;
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & ~kPlain)) {
+            FILE_BASIC_INFO basic = {};  // times of zero stay as they are
+            basic.FileAttributes = attributes & ~FILE_ATTRIBUTE_READONLY;
+            ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+        }
+        const std::size_t nameBytes = path.size() * sizeof(wchar_t);
+        std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes +
+                                      sizeof(wchar_t));
+        auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        rename->ReplaceIfExists = TRUE;
+        rename->RootDirectory = nullptr;
+        rename->FileNameLength = static_cast<DWORD>(nameBytes);
+        std::memcpy(buffer.data() + offsetof(FILE_RENAME_INFO, FileName), path.c_str(), nameBytes);
+        if (!::SetFileInformationByHandle(handle, FileRenameInfo, rename,
+                                          static_cast<DWORD>(buffer.size())))
+            return LastError();
+        // Flushed before, so a close can lose nothing now.
+        (void)temporary.file->Close();
+        return {};
     }
 
     ReplaceWay way_;
@@ -342,9 +368,9 @@ std::unique_ptr<NativeFileSystem> WindowsFileSystem(ReplaceWay way, ReplaceFileC
 }
 
 NativeFileSystem& SystemFileSystem() {
-    // Wine's ReplaceFileW is no single step; there one move is (see ReplaceWithOneMove).
+    // Wine's ReplaceFileW is no single step; there one rename is (see RenameOver).
     static const std::unique_ptr<NativeFileSystem> files =
-        WindowsFileSystem(UnderWine() ? ReplaceWay::OneMove : ReplaceWay::ReplaceFile);
+        WindowsFileSystem(UnderWine() ? ReplaceWay::RenameOpenFile : ReplaceWay::ReplaceFile);
     return *files;
 }
 

@@ -10,9 +10,11 @@
 
 namespace vorsilan {
 
-// How an existing file is replaced: with ReplaceFileW and a backup name, as on Windows, or with
-// one MoveFileExW over it, as under Wine, whose ReplaceFileW is two renames in a row.
-enum class ReplaceWay { ReplaceFile, OneMove };
+// How the temporary file is put in place: closed and then ReplaceFileW with a backup name (a
+// new file with MoveFileExW), under the writers' lock, as on Windows; or renamed over the target
+// while it is still open, without a lock, as under Wine, whose ReplaceFileW is two renames in a
+// row.
+enum class ReplaceWay { ReplaceFile, RenameOpenFile };
 
 // The signature of ReplaceFileW, through which tests feed each of its documented results to the
 // code that mends them.
@@ -23,7 +25,7 @@ using ReplaceFileCall = BOOL(WINAPI*)(LPCWSTR replaced, LPCWSTR replacement, LPC
 bool UnderWine();
 
 // The Windows implementation that replaces the way given, calling replaceFile for ReplaceFileW.
-// The program's own (SystemFileSystem) takes OneMove under Wine and ReplaceFile elsewhere.
+// The program's own (SystemFileSystem) takes RenameOpenFile under Wine and ReplaceFile elsewhere.
 std::unique_ptr<NativeFileSystem> WindowsFileSystem(ReplaceWay way,
                                                     ReplaceFileCall replaceFile = ::ReplaceFileW);
 

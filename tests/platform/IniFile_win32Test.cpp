@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Exception.h"
@@ -113,14 +115,14 @@ HANDLE HoldWithoutWriteSharing(const std::string& path) {
                          nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-// Both ways of putting an existing file in place: the one the program takes under Wine (one
-// MoveFileExW) and the one it takes on Windows (ReplaceFileW with a backup name), which a test
-// can choose only through this seam.
+// Both ways of putting an existing file in place: the one the program takes under Wine (the
+// open temporary file renamed over it) and the one it takes on Windows (ReplaceFileW with a
+// backup name), which a test can choose only through this seam.
 struct Way {
     const char* name;
     ReplaceWay way;
 };
-constexpr Way kWays[] = {{"one move", ReplaceWay::OneMove},
+constexpr Way kWays[] = {{"rename of the open file", ReplaceWay::RenameOpenFile},
                          {"ReplaceFileW", ReplaceWay::ReplaceFile}};
 
 // Undoes what a case did with the Unix tools, on every way out of it.
@@ -712,22 +714,24 @@ TEST(WindowsWriterKilled, TwoWritersAtOnceEachLeaveAWholeFile) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"});
 }
 
-// A writer closes its temporary file before the system's replace opens it, and while it does,
-// the writers' lock is all that keeps another writer from taking that file for a leftover. Here
-// the test is that writer: it holds the lock, with its closed file in the first slot, and
-// another write must neither end nor remove the file until the lock is given up. (The wait is
-// for something that must not happen: a slow machine can only make it pass.)
+// Where the system's replace puts the file in place, a writer closes its temporary file before
+// that replace opens it, and while it does, the writers' lock is all that keeps another writer
+// from taking that file for a leftover. Here the test is that writer: it holds the lock, with
+// its closed file in the first slot, and another write must neither end nor remove the file
+// until the lock is given up. (The wait is for something that must not happen: a slow machine
+// can only make it pass.)
 TEST(WindowsWriterLock, AWriteWaitsForTheLockAndLeavesTheHoldersClosedFile) {
+    auto files = WindowsFileSystem(ReplaceWay::ReplaceFile);
+    ScopedFileSystem use(*files);
     TempFolder dir;
     const std::string name = dir.Path() + "\\Core.ini";
     const std::string theirs = dir.Path() + "\\.Core.ini.vorsilan-0.tmp";
     const std::string three = "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n";
     WriteBytes(name, three);
     WriteBytes(theirs, "the other writer's new text");
-    NativeFileSystem& files = SystemFileSystem();
     NativeTarget target;
-    ASSERT_FALSE(files.FindTarget(name, target));
-    WriterLock lock = files.LockWriters(target);
+    ASSERT_FALSE(files->FindTarget(name, target));
+    WriterLock lock = files->LockWriters(target);
     ASSERT_TRUE(lock);
     // Another thread: the lock is a mutex, which its owning thread could take again.
     auto write = std::async(std::launch::async, [&] { return WriteOutcome(name); });
@@ -740,6 +744,35 @@ TEST(WindowsWriterLock, AWriteWaitsForTheLockAndLeavesTheHoldersClosedFile) {
     EXPECT_EQ(ReadBytes(name), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=5\r\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"})
         << "once the lock is free, the file left in the slot goes";
+}
+
+// Under Wine a writer renames its temporary file over Core.ini while it still holds it open,
+// and takes no lock; its file is safe because it is never closed while it has its name. Here
+// another writer looks for a leftover in the first slot all the while, as each write does, and
+// deletes what it can: it never gets the file of a write in progress, and every write succeeds.
+// (A writer that closed its file before the rename would lose it in that moment now and then.)
+TEST(WindowsWriterHeld, AnotherWriterNeverTakesTheFileBeingPutInPlace) {
+    auto files = WindowsFileSystem(ReplaceWay::RenameOpenFile);
+    ScopedFileSystem use(*files);
+    TempFolder dir;
+    const std::string name = dir.Path() + "\\Core.ini";
+    const std::wstring slot = Wide(dir.Path() + "\\.Core.ini.vorsilan-0.tmp");
+    WriteBytes(name, "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n");
+    std::atomic<bool> done = false;
+    std::atomic<int> taken = 0;
+    std::thread other([&] {
+        while (!done)
+            if (::DeleteFileW(slot.c_str())) ++taken;
+    });
+    int failed = 0;
+    for (int write = 0; write < 300; ++write)
+        if (WriteOutcome(name, kClient, write % 2 ? "3" : "5") != 1) ++failed;
+    done = true;
+    other.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(ReadBytes(name), "[COMMUNICATIONS]\r\nnet_mdm_client_send_every=3\r\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Core.ini"});
 }
 
 }  // namespace

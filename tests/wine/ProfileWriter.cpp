@@ -8,7 +8,7 @@
 //   ProfileWriter --repeat N FILE  sets the client key to 5, 3, 5, ... N times, for writers
 //                             running at once; for each write "ok" or the error text
 // --replace-file first: an existing file is put in place with ReplaceFileW, as on Windows,
-// instead of the one move the program makes under Wine.
+// instead of the one rename the program makes under Wine.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
