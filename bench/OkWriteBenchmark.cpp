@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
         const std::string coreIni = (folder / "Core.ini").string();
         for (long size : sizes) {
             WriteBytes(coreIni, CoreIni(static_cast<std::size_t>(size)));
+            bench::SettleWrites();
             std::vector<double> floor, keys, storeBase, storeOurs, whole;
             bool five = false;
             for (int run = 0; run <= runs; ++run) {  // run 0 warms the caches up

@@ -14,6 +14,11 @@ namespace vorsilan::bench {
 // renames it over the file (MoveFileExW on Windows). False when any step fails.
 bool FloorReplace(const std::string& path);
 
+// Waits until what was written so far is on the disk, so that the first timed runs do not pay
+// for the writeback of the folders made just before them. On Windows nothing: the runs under
+// Wine take folders that bench/ok-write-under-wine made and settled with the Linux tools.
+void SettleWrites();
+
 // Where the store floor keeps its two values: on POSIX a file like the store, on Windows a key
 // of the current user's.
 class StoreFloor {

@@ -8,6 +8,11 @@
 #include "platform/RegistryStore.h"
 
 namespace vorsilan::bench {
+
+void SettleWrites() {
+    ::sync();
+}
+
 namespace {
 
 // Into one buffer of the file's size.

@@ -12,6 +12,8 @@ constexpr const wchar_t* kFloorKey = L"Software\\VorsilanBenchmarkFloor";
 
 }  // namespace
 
+void SettleWrites() {}
+
 bool FloorReplace(const std::string& utf8) {
     const std::wstring path = Wide(utf8);
     HANDLE in = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

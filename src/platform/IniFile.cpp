@@ -1,5 +1,9 @@
 #include "IniFile.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -25,20 +29,30 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// The first of the two bytes at or after from, or npos. A machine word at a time: a large file is
-// scanned whole for every write, and the Windows runtime's memchr is slower than this.
+// The first of the two bytes at or after from, or npos. Sixteen bytes at a time where the
+// processor has SSE2 (every x86_64), else a machine word at a time: a large file is scanned whole
+// for every write, and the Windows runtime's memchr is slower than either.
 std::size_t FindEither(std::string_view text, std::size_t from, char first, char second) {
+    std::size_t at = from;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8(first), b = _mm_set1_epi8(second);
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, a), _mm_cmpeq_epi8(bytes, b))))
+            break;
+    }
+#else
     using Word = std::size_t;
     constexpr Word kOnes = Word(-1) / 255, kHighs = kOnes * 0x80;
     const Word a = kOnes * static_cast<unsigned char>(first);
     const Word b = kOnes * static_cast<unsigned char>(second);
-    std::size_t at = from;
     for (; at + sizeof(Word) <= text.size(); at += sizeof(Word)) {
         Word word;
         std::memcpy(&word, text.data() + at, sizeof word);
         const Word x = word ^ a, y = word ^ b;  // a zero byte where one of them is
         if (((x - kOnes) & ~x & kHighs) | ((y - kOnes) & ~y & kHighs)) break;
     }
+#endif
     for (; at < text.size(); ++at)
         if (text[at] == first || text[at] == second) return at;
     return std::string_view::npos;

@@ -343,13 +343,15 @@ TEST(WithIniValue, RefusesWhatItCannotEditSafely) {
     }
 }
 
-// The scan for headers and NUL bytes reads eight bytes at a time: a NUL is refused and a header
-// is found at every place in and around a word, before, inside and after the section, whether
-// the edit is the first value's or a later one's.
+// The scan for headers and NUL bytes reads sixteen bytes, or a machine word, at a time: a NUL
+// is refused and a header is found at every place in and around a block, before, inside and
+// after the section, whether the edit is the first value's or a later one's. The lines between
+// the headers are longer than two blocks, so that a NUL also sits in blocks without a "[".
 TEST(WithIniValues, FindsEveryNulAndHeaderWhereverItSits) {
     const std::string text =
-        "[VIDEO]\r\nwidth=1024\r\n[COMMUNICATIONS]\r\nnet_mdm_client_send_every="
-        "3\r\nnet_mdm_server_send_every=3\r\n[SOUND]\r\nvolume=7\r\n";
+        "[VIDEO]\r\nwidth=1024\r\nheight=768\r\nfullscreen=1\r\n[COMMUNICATIONS]\r\n"
+        "net_mdm_client_send_every=3\r\nnet_mdm_server_send_every=3\r\n[SOUND]\r\n"
+        "volume=7\r\nmusic_volume=5\r\nvoice_volume=6\r\n";
     const IniValue both[] = {{kSection, kClient, "5"}, {kSection, kServer, "5"}};
     std::string expected;
     ASSERT_FALSE(WithIniValue(text, kSection, kClient, "5", expected));
@@ -363,7 +365,7 @@ TEST(WithIniValues, FindsEveryNulAndHeaderWhereverItSits) {
             << "NUL at " << at;
         EXPECT_EQ(edited, "untouched") << "NUL at " << at;
     }
-    for (std::size_t pad = 0; pad < 17; ++pad) {
+    for (std::size_t pad = 0; pad < 33; ++pad) {
         const std::string padding(pad, ';');
         std::string edited;
         ASSERT_FALSE(WithIniValues(padding + text, both, edited)) << pad;
