@@ -13,9 +13,11 @@
 // The writer's files on POSIX systems: the temporary file is unnamed (O_TMPFILE) where the file
 // system allows, so that a killed write leaves nothing, and a named one elsewhere, locked (flock)
 // while it is written so that no other writer takes it for a leftover; it is named beside the
-// target only to be renamed over it, and the folder is flushed afterwards. The target's permission
-// bits (and, when we may, its owner) are given to it. A file without any write permission bit
-// counts as read-only and is refused, even for root.
+// target only to be renamed over it. The file is flushed before the rename, which is what makes a
+// crash leave the old or the new text; the rename reaches the disk with the system's next commit
+// of the folder, as on Windows. The target's permission bits (and, when we may, its owner) are
+// given to it. A file without any write permission bit counts as read-only and is refused, even
+// for root.
 
 namespace vorsilan {
 namespace {
@@ -107,16 +109,6 @@ bool NameLeadsTo(const std::string& name, int fd) {
 bool CanNameUnnamedFiles() {
     static const bool can = ::access("/proc/self/fd", X_OK) == 0;
     return can;
-}
-
-void FlushFolder(const std::string& folder) {
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // The rename has already happened, so the new content is in place either way; a file system
-    // that cannot flush a folder (EINVAL) must not turn that success into a reported failure.
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 // Opens a file of ours that an earlier write left, locked as its writer would hold it; -1 when
@@ -234,7 +226,6 @@ public:
         if (::rename(temporary.name.c_str(), target.path.c_str()) != 0) return LastError();
         // Flushed before, so a close can lose nothing now; it ends the lock.
         (void)file.Close();
-        FlushFolder(FolderOf(target.path));
         return {};
     }
 
@@ -265,7 +256,6 @@ public:
         bool moved = ::link(backup.c_str(), target.c_str()) == 0;
         if (moved) ::unlink(backup.c_str());
         ::close(fd);
-        if (moved) FlushFolder(FolderOf(target));
         return moved;
     }
 
