@@ -460,6 +460,12 @@ struct Outside {
         SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), code),
                      reinterpret_cast<LPARAM>(window));
     }
+    // The root the chooser opens for the second drive of its drive box, as a reader hears it.
+    static std::wstring SecondDriveRoot(HWND drives) {
+        wchar_t root[4] = {};
+        SendMessageW(drives, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(root));
+        return std::wstring(1, std::towupper(root[0])) + L":\\";
+    }
     bool Until(const std::function<bool()>& done, const wchar_t* what) {
         if (program.WaitFor(done)) return true;
         Fail(std::wstring(L"timed out waiting for ") + what);
@@ -530,9 +536,7 @@ void CheckExternalActions(const std::wstring& exe, const std::wstring& host,
              HWND drives = o.Find(chooser, L"combo box", L"Drives:");
              HWND folders = o.Find(chooser, L"list", L"Directories:");
              if (!drives || !folders) return std::wstring();
-             wchar_t root[4] = {};
-             SendMessageW(drives, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(root));
-             std::wstring opened = std::wstring(1, std::towupper(root[0])) + L":\\";
+             std::wstring opened = Outside::SecondDriveRoot(drives);
              o.Select(drives, 1);
              o.Until([&] { return ChildHeard(chooser, L"text", opened) != nullptr; },
                      L"the drive's root to open");
@@ -547,9 +551,7 @@ void CheckExternalActions(const std::wstring& exe, const std::wstring& host,
              if (!chooser) return std::wstring();
              HWND drives = o.Find(chooser, L"combo box", L"Drives:");
              if (!drives) return std::wstring();
-             wchar_t root[4] = {};
-             SendMessageW(drives, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(root));
-             std::wstring opened = std::wstring(1, std::towupper(root[0])) + L":\\";
+             std::wstring opened = Outside::SecondDriveRoot(drives);
              SendMessageW(drives, CB_SETCURSEL, 1, 0);
              Outside::Notify(drives, CBN_SELCHANGE);
              o.Until([&] { return ChildHeard(chooser, L"text", opened) != nullptr; },
@@ -728,9 +730,7 @@ void CheckChooserTellsReaders(const std::wstring& exe, const std::wstring& host)
     if (!hook) return Fail(L"SetWinEventHook failed");
     PumpMessages();
     describedAgain.clear();
-    wchar_t root[4] = {};
-    SendMessageW(drives, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(root));
-    std::wstring opened = std::wstring(1, std::towupper(root[0])) + L":\\";
+    std::wstring opened = Outside::SecondDriveRoot(drives);
     SendMessageW(drives, CB_SETCURSEL, 1, 0);
     Outside::Notify(drives, CBN_SELCHANGE);
     outside.Until([&] { return ChildHeard(chooser, L"text", opened) != nullptr; },
